@@ -1,0 +1,5 @@
+# 32-bit PowerPC, big-endian.
+set(CMAKE_SYSTEM_PROCESSOR powerpc)
+set(DEBIAN_CROSS_TRIPLET powerpc-linux-gnu)
+set(DEBIAN_CROSS_QEMU qemu-ppc)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -1,0 +1,10 @@
+#include "libc_symbols.h"
+
+LIBC_INTERNAL char *_libc_strrchr(const char *s, int c) {
+  const char ch = static_cast<char>(c);
+  const char *last = nullptr;
+  for (;; ++s) {
+    if (*s == ch) last = s;
+    if (*s == '\0') return const_cast<char *>(last);
+  }
+}

@@ -1,0 +1,51 @@
+# Sourced by the scripts in scripts/: installs what a script needs, and only
+# what is missing.
+#
+#   require PROBE:PACKAGE ...
+#
+# PROBE is a command name, or an absolute path that must exist; PACKAGE is
+# the Debian package that provides it.
+
+require() {
+  local missing=() item probe package
+  for item in "$@"; do
+    probe=${item%%:*}
+    package=${item#*:}
+    if [[ $probe == /* ]]; then
+      [[ -e $probe ]] && continue
+    else
+      command -v "$probe" >/dev/null 2>&1 && continue
+    fi
+    missing+=("$package")
+  done
+  ((${#missing[@]} == 0)) && return 0
+
+  # One package may provide several probes.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+  echo "Installing missing packages: ${missing[*]}" >&2
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "error: need root to install ${missing[*]} (or install them first)" >&2
+    exit 1
+  fi
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "error: no apt-get on this machine; install ${missing[*]} by hand" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
+    # A new machine may have no package lists yet.
+    apt-get update -q >/dev/null 2>&1 ||
+      { echo "error: apt-get update failed; cannot install ${missing[*]}" >&2; exit 1; }
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2 ||
+      { echo "error: apt-get could not install ${missing[*]}" >&2; exit 1; }
+  fi
+}
+
+# What every build needs: the host toolchain and CMake with Ninja.
+BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++)
+
+# The cross targets: compilers (with their C libraries) and QEMU user mode.
+SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)
+
+# GoogleTest is built from source for every target.
+TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)

@@ -1,0 +1,8 @@
+// The library-internal names the tests call directly. They are hidden in the
+// library, so tests that use them link the static archive.
+#ifndef LIBC_INTERNAL_TEST_H
+#define LIBC_INTERNAL_TEST_H
+
+extern "C" char *_libc_strrchr(const char *s, int c);
+
+#endif

@@ -1,0 +1,130 @@
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guarded_buffer.h"
+#include "libc_internal.h"
+
+namespace {
+
+const char *model_strrchr(const char *s, int c) {
+  const char ch = static_cast<char>(c);
+  const char *last = nullptr;
+  for (;; ++s) {
+    if (*s == ch) last = s;
+    if (*s == '\0') return last;
+  }
+}
+
+// Byte values next to a match that word-at-a-time tricks get wrong: 0x01 and
+// bytes >= 0x80 fool the classic zero test above a real zero, 0xAF is '/'
+// with the high bit set, 0x7F and 0xFF sit at the carry boundaries.
+constexpr std::array<unsigned char, 8> kFillers = {'a', 0x01, 0x7F, 0x80,
+                                                   0xAF, 0xFF, '.', '\\'};
+// '/' + 256 must behave as '/': the argument is converted to char.
+constexpr std::array<int, 4> kSearched = {'/', '\0', 0xAF, '/' + 256};
+// Covers two whole words on every ABI, plus the positions around them.
+constexpr std::size_t kMaxAlign = 16;
+constexpr std::size_t kMaxLength = 40;
+
+// Builds filler^length, NUL, then a tail that holds the searched byte, so a
+// match past the terminator is there to be (wrongly) found.
+struct Subject {
+  std::vector<char> storage = std::vector<char>(kMaxAlign + kMaxLength + 24);
+
+  char *fill(std::size_t align, std::size_t length, unsigned char filler, char searched) {
+    std::memset(storage.data(), searched, storage.size());
+    char *s = storage.data() + align;
+    std::memset(s, filler, length);
+    s[length] = '\0';
+    return s;
+  }
+};
+
+TEST(LibcStrrchr, MatchesModelAtEveryAlignmentLengthAndPosition) {
+  Subject subject;
+  for (int c : kSearched) {
+    const char searched = static_cast<char>(c);
+    for (unsigned char filler : kFillers) {
+      if (filler == static_cast<unsigned char>(searched)) continue;
+      for (std::size_t align = 0; align < kMaxAlign; ++align) {
+        for (std::size_t length = 0; length <= kMaxLength; ++length) {
+          // position == length: no match inside the string.
+          for (std::size_t position = 0; position <= length; ++position) {
+            char *s = subject.fill(align, length, filler, searched);
+            if (position < length) s[position] = searched;
+            ASSERT_EQ(_libc_strrchr(s, c), model_strrchr(s, c))
+                << "c=" << c << " filler=" << int(filler) << " align=" << align
+                << " length=" << length << " position=" << position;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LibcStrrchr, FindsTheLastOfTwoMatches) {
+  Subject subject;
+  for (unsigned char filler : kFillers) {
+    for (std::size_t align = 0; align < kMaxAlign; ++align) {
+      for (std::size_t length = 2; length <= kMaxLength; ++length) {
+        for (std::size_t first = 0; first + 1 < length; ++first) {
+          for (std::size_t second = first + 1; second < length; second += 3) {
+            char *s = subject.fill(align, length, filler, 'x');
+            s[first] = '/';
+            s[second] = '/';
+            ASSERT_EQ(_libc_strrchr(s, '/'), s + second)
+                << "filler=" << int(filler) << " align=" << align
+                << " length=" << length << " first=" << first;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LibcStrrchr, EveryByteValueIsFoundAndNoOtherMatches) {
+  // One string holding all 255 non-zero byte values, at every alignment.
+  std::array<char, 256 + kMaxAlign> storage{};
+  for (std::size_t align = 0; align < kMaxAlign; ++align) {
+    char *s = storage.data() + align;
+    for (int v = 1; v < 256; ++v) s[v - 1] = static_cast<char>(v);
+    s[255] = '\0';
+    for (int v = 0; v < 256; ++v) {
+      const char *expected = v == 0 ? s + 255 : s + v - 1;
+      ASSERT_EQ(_libc_strrchr(s, v), expected) << "v=" << v << " align=" << align;
+    }
+  }
+}
+
+TEST(LibcStrrchr, NeverReadsPastTheTerminatorsPage) {
+  GuardedBuffer buffer;
+  std::vector<char> bytes;
+  for (std::size_t length = 0; length <= kMaxLength; ++length) {
+    for (std::size_t position = 0; position <= length; ++position) {
+      bytes.assign(length, 'p');
+      if (position < length) bytes[position] = '/';
+      bytes.push_back('\0');
+      const char *s = buffer.place_at_end(bytes.data(), bytes.size());
+      ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/')) << "length=" << length;
+      ASSERT_EQ(_libc_strrchr(s, '\0'), s + length);
+      ASSERT_EQ(_libc_strrchr(s, 'q'), nullptr);
+    }
+  }
+}
+
+TEST(LibcStrrchr, LongStringsWithMatchesFarApart) {
+  std::vector<char> s(5000, 'n');
+  s.back() = '\0';
+  EXPECT_EQ(_libc_strrchr(s.data(), '/'), nullptr);
+  for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2047},
+                         std::size_t{4095}, std::size_t{4998}}) {
+    s[at] = '/';
+    EXPECT_EQ(_libc_strrchr(s.data(), '/'), s.data() + at) << "at=" << at;
+  }
+}
+
+}  // namespace
