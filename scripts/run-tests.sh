@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
-require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${TEST_TOOLS[@]}"
+require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
+  "${TEST_TOOLS[@]}"
 
-presets=(host sparc64)
+presets=(host sparc64 powerpc i686)
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset"

@@ -47,5 +47,9 @@ BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++)
 # The cross targets: compilers (with their C libraries) and QEMU user mode.
 SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)
 
+# The other targets the code is proven on: 32-bit big- and little-endian.
+OTHER_TARGET_TOOLS=(powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
+  i686-linux-gnu-g++:g++-i686-linux-gnu qemu-ppc:qemu-user qemu-i386:qemu-user)
+
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
