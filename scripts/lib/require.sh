@@ -53,3 +53,6 @@ OTHER_TARGET_TOOLS=(powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
 
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
+
+# The man page check formats with groff; the consumer tests use pkg-config.
+TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)

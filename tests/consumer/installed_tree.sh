@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# What `cmake --install` does: it reports only the files it installs, and
+# they are the library, the header, the man pages and the package files,
+# none of which refers to the build, the sources or the install location.
+#
+#   installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR WORK LIBDIR INCLUDEDIR MANDIR READELF
+set -euo pipefail
+cmake=$1 build_dir=$2 source_dir=$3 work=$4 libdir=$5 includedir=$6 mandir=$7 readelf=$8
+prefix=$work/prefix
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+pass() { echo "ok: $1"; }
+fail() { echo "FAIL: $1"; failed=1; }
+
+if ! "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/stdout" 2>"$work/stderr"; then
+  fail "cmake --install failed"; cat "$work/stdout" "$work/stderr"; exit 1
+fi
+unexpected=$(grep -vE "^-- (Install configuration: .*|Installing: $prefix/.*)$" "$work/stdout" || true)
+if [[ -s $work/stderr || -n $unexpected ]]; then
+  fail "cmake --install printed more than the files it installed:"
+  printf '%s\n' "$unexpected"; cat "$work/stderr"
+else
+  pass "cmake --install reports only the files it installs"
+fi
+
+expected=$(sort <<LIST
+$includedir/progname.h
+$libdir/cmake/progname/progname-config-version.cmake
+$libdir/cmake/progname/progname-config.cmake
+$libdir/libprogname.a
+$libdir/libprogname.so
+$libdir/libprogname.so.1
+$libdir/libprogname.so.1.0.0
+$libdir/pkgconfig/libprogname.pc
+$mandir/man3/getprogname.3
+$mandir/man3/setprogname.3
+LIST
+)
+actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
+if [[ $actual == "$expected" ]]; then
+  pass "installs the library, header, man pages and package files, nothing else"
+else
+  fail "installed files differ from the expected list:"
+  diff <(echo "$expected") <(echo "$actual") || true
+fi
+
+man3=$prefix/$mandir/man3
+if [[ -L $man3/getprogname.3 && $(readlink "$man3/getprogname.3") == setprogname.3 ]]; then
+  pass "getprogname.3 links to setprogname.3 beside it"
+else
+  fail "getprogname.3 is not a relative link to setprogname.3"
+fi
+
+# Text files only: the binaries' debug information may name the sources.
+referring=$(cd "$prefix" &&
+  grep -rlF -e "$build_dir" -e "$source_dir" -e "$work" \
+    "$includedir" "$mandir" "$libdir/pkgconfig" "$libdir/cmake" || true)
+if [[ -z $referring ]]; then
+  pass "no installed text file names the build, the sources or the prefix"
+else
+  fail "installed files with absolute paths: $referring"
+fi
+
+if "$readelf" -d "$prefix/$libdir/libprogname.so.1.0.0" | grep -qE '\((RPATH|RUNPATH)\)'; then
+  fail "the installed shared library carries a run-time search path"
+else
+  pass "the installed shared library carries no run-time search path"
+fi
+exit $failed

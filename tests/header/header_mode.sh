@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The public header in one language mode: a caller compiles cleanly with
+# -Wall -Wextra -pedantic -Werror, a null argument to setprogname is
+# diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include
+# guard and the two functions.
+#
+#   header_mode.sh COMPILER LANGUAGE(c|c++) STANDARD INCLUDE_DIR SOURCE_DIR
+set -euo pipefail
+compiler=$1 language=$2 standard=$3 include_dir=$4 source_dir=$5
+compile=("$compiler" -x "$language" -std="$standard" -Wall -Wextra -pedantic -Werror
+  -I "$include_dir")
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+if output=$("${compile[@]}" -fsyntax-only "$source_dir/uses_header.c" 2>&1) &&
+   [[ -z $output ]]; then
+  echo "ok: a caller compiles with no diagnostics"
+else
+  fail "a caller does not compile cleanly:"; echo "$output"
+fi
+
+if output=$("${compile[@]}" -fsyntax-only "$source_dir/passes_null.c" 2>&1); then
+  fail "a null argument to setprogname compiles without a diagnostic"
+elif [[ $output == *nonnull* ]]; then
+  echo "ok: a null argument to setprogname is diagnosed"
+else
+  fail "passes_null.c failed for another reason:"; echo "$output"
+fi
+
+declarations=$(printf '#include <progname.h>\n#include <progname.h>\n' |
+  "${compile[@]}" -E -P - | grep -c 'setprogname' || true)
+if [[ $declarations == 1 ]]; then
+  echo "ok: the include guard keeps a second inclusion empty"
+else
+  fail "two inclusions declare setprogname $declarations times"
+fi
+
+# Macros: everything defined after the header that was not defined before.
+header=$include_dir/progname.h
+added_macros=$(comm -13 <("${compile[@]}" -dM -E - </dev/null | sort) \
+                        <("${compile[@]}" -dM -E "$header" | sort))
+if [[ $added_macros == "#define PROGNAME_H " || $added_macros == "#define PROGNAME_H" ]]; then
+  echo "ok: the only macro left is the include guard"
+else
+  fail "macros the header leaves defined:"; echo "$added_macros"
+fi
+
+# Names: what the preprocessed header declares, less string literals,
+# keywords and the names reserved to the implementation.
+names=$("${compile[@]}" -E -P "$header" | sed 's/"[^"]*"//g' |
+  grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u |
+  grep -vxE 'extern|const|void|char|noexcept|throw|_[A-Z_].*' | tr '\n' ' ')
+if [[ $names == "getprogname setprogname " ]]; then
+  echo "ok: the header declares getprogname and setprogname, nothing else"
+else
+  fail "names the header declares: $names"
+fi
+exit $failed
