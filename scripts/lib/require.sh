@@ -56,3 +56,7 @@ TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 
 # The man page check formats with groff; the consumer tests use pkg-config.
 TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
+
+# The benchmarks (scripts/run-benchmarks.sh): Google Benchmark for the host
+# timings, gnuplot for the instruction-count plot.
+BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox)

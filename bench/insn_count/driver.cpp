@@ -1,0 +1,93 @@
+// The program measured under qemu-sparc64 -singlestep -d exec,nochain: every
+// measured call sits between bench_mark_begin() and bench_mark_end(), and
+// insn_counter counts what runs after the first returns and before the
+// second is entered. One line on stdout per measured region, in order, says
+// what it measured; the counter prints one count per region, in the same
+// order.
+#include <progname.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include "references.h"
+#include "string_shapes.h"
+
+extern "C" const char *__progname;
+extern "C" void known_walk_delay(const char *s);
+extern "C" void known_walk_annulled(const char *s);
+
+// The barrier keeps the compiler from moving memory accesses across a mark.
+extern "C" __attribute__((noinline, used)) void bench_mark_begin() {
+  asm volatile("" ::: "memory");
+}
+extern "C" __attribute__((noinline, used)) void bench_mark_end() {
+  asm volatile("" ::: "memory");
+}
+
+namespace {
+
+// The same wrapper for every measured function, so the instructions around
+// the call are the same each time and one empty region measures them all;
+// noipa keeps the compiler from specialising a copy for a known argument.
+template <auto Function>
+__attribute__((noipa)) void measure(const char *s) {
+  bench_mark_begin();
+  Function(s);
+  bench_mark_end();
+}
+
+__attribute__((noipa)) void measure_nothing() {
+  bench_mark_begin();
+  bench_mark_end();
+}
+
+constexpr std::size_t kLengths[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 255, 1024, 4096};
+constexpr std::size_t kAlignments[] = {0, 3};
+constexpr std::size_t kWalkLengths[] = {0, 1, 7, 64, 4096};
+
+alignas(64) char buffer[4096 + 64];
+
+void require_name(const char *s, const char *function) {
+  if (__progname != bench::expected_name(s)) {
+    std::fprintf(stderr, "%s chose the wrong name for \"%s\"\n", function, s);
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main() {
+  // Fields: what ran, shape, length, alignment.
+  for (int i = 0; i < 3; ++i) {
+    measure_nothing();
+    std::printf("empty - 0 0\n");
+  }
+  for (std::size_t length : kWalkLengths) {
+    bench::write_shape(buffer, bench::Shape::no_slash, length);
+    measure<known_walk_delay>(buffer);
+    std::printf("known_walk_delay - %zu 0\n", length);
+    measure<known_walk_annulled>(buffer);
+    std::printf("known_walk_annulled - %zu 0\n", length);
+  }
+  for (bench::Shape shape : bench::kShapes) {
+    for (std::size_t length : kLengths) {
+      for (std::size_t align : kAlignments) {
+        // What follows the NUL is path text too, as in a real argument vector.
+        bench::write_components(buffer, sizeof buffer, '/', true);
+        char *s = buffer + align;
+        bench::write_shape(s, shape, length);
+        const char *name = bench::shape_name(shape);
+        __progname = nullptr;
+        measure<setprogname>(s);
+        require_name(s, "setprogname");
+        std::printf("setprogname %s %zu %zu\n", name, length, align);
+        __progname = nullptr;
+        measure<glibc_setprogname>(s);
+        require_name(s, "glibc_setprogname");
+        std::printf("baseline %s %zu %zu\n", name, length, align);
+      }
+    }
+  }
+  return 0;
+}

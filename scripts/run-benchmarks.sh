@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The benchmarks; never part of the tests. First the deterministic one:
+# instructions per call on sparc64, counted from qemu's per-instruction log.
+# Then host timings with Google Benchmark. Tables go to stdout, CSV files
+# and the plot to bench/results/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/require.sh
+require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${BENCH_TOOLS[@]}"
+
+results=bench/results
+# BENCH_BUILD_ROOT moves the two build directories elsewhere.
+host_dir=${BENCH_BUILD_ROOT:-build}/bench-host
+sparc64_dir=${BENCH_BUILD_ROOT:-build}/bench-sparc64
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROGNAME_WERROR=ON
+  -DBUILD_TESTING=OFF -DPROGNAME_BUILD_BENCHMARKS=ON)
+mkdir -p "$results"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build() {  # DIR TARGET... [-- CMAKE_ARGS...] ; the build log is shown only on failure
+  local dir=$1; shift
+  local targets=() ; while (($#)) && [[ $1 != -- ]]; do targets+=("$1"); shift; done
+  (($#)) && shift
+  if ! { cmake -S . -B "$dir" "${configure[@]}" "$@" &&
+         cmake --build "$dir" --target "${targets[@]}"; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+  fi
+}
+
+echo "Building the benchmarks in $host_dir and $sparc64_dir"
+build "$host_dir" insn_counter host_bench
+build "$sparc64_dir" insn_count_driver -- \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/sparc64-linux-gnu.cmake"
+
+# --- sparc64: instructions per call -----------------------------------------
+# Sets driver, nm and emulator (the toolchain's CMAKE_CROSSCOMPILING_EMULATOR).
+source "$sparc64_dir/bench/insn_count.env"
+marker() {  # NAME -> "ADDRESS SIZE" from the driver's symbol table
+  "$nm" -S --defined-only "$driver" | awk -v name="$1" '$4 == name { print $1, $2 }'
+}
+read -r begin begin_size < <(marker bench_mark_begin)
+read -r end _ < <(marker bench_mark_end)
+[[ -n $begin && -n $end ]] || { echo "error: no marker symbols in $driver" >&2; exit 1; }
+
+# QEMU 8.1 renamed the option that makes every instruction its own block.
+one_insn_per_block=-singlestep
+"${emulator[0]}" -h | grep -q -- -one-insn-per-tb && one_insn_per_block=-one-insn-per-tb
+
+# The log has a line per executed instruction: it is counted as it streams.
+mkfifo "$work/exec.log"
+"$host_dir/bench/insn_counter" "$begin" "$begin_size" "$end" \
+  <"$work/exec.log" >"$work/counts" &
+counter=$!
+echo "Running the sparc64 driver under ${emulator[*]} $one_insn_per_block -d exec,nochain"
+if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$work/exec.log" \
+       "$driver" >"$work/regions"; then
+  kill "$counter" 2>/dev/null || true
+  echo "error: the sparc64 driver failed" >&2
+  exit 1
+fi
+wait "$counter"
+if [[ $(wc -l <"$work/regions") != $(wc -l <"$work/counts") ]]; then
+  echo "error: the driver reported $(wc -l <"$work/regions") regions," \
+       "the counter found $(wc -l <"$work/counts")" >&2
+  exit 1
+fi
+echo
+paste -d ' ' "$work/regions" "$work/counts" |
+  awk -v csv="$results/sparc64_insns.csv" -f bench/insn_count/report.awk
+gnuplot -e "csv='$results/sparc64_insns.csv'; png='$results/sparc64_insns.png'" \
+  bench/insn_count/plot.gp
+echo "Wrote $results/sparc64_insns.csv and $results/sparc64_insns.png"
+
+# --- host: time per call ----------------------------------------------------
+echo
+echo "Timing on the host (Google Benchmark, median of 5 runs)"
+"$host_dir/bench/host_bench" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
+  --benchmark_out="$work/host_bench.csv" --benchmark_out_format=csv \
+  >"$work/host_bench.txt" 2>&1 || { cat "$work/host_bench.txt" >&2; exit 1; }
+grep -m1 -E '^Run on|CPU' "$work/host_bench.txt" || true
+awk -v csv="$results/host_times.csv" -f bench/host/ratios.awk "$work/host_bench.csv"
+echo "Wrote $results/host_times.csv"
