@@ -1,6 +1,8 @@
 #include "references.h"
 
-extern "C" __attribute__((noinline)) char *byte_loop_strrchr(const char *s, int c) {
+// Aligned so that where the linker happens to put the loop, which moves its
+// speed by up to 2x on some x86 cores, stays the same from build to build.
+extern "C" __attribute__((noinline, aligned(64))) char *byte_loop_strrchr(const char *s, int c) {
   const char ch = static_cast<char>(c);
   const char *last = nullptr;
   for (;; ++s) {

@@ -16,7 +16,8 @@ configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROGNAME_WERROR=ON
   -DBUILD_TESTING=OFF -DPROGNAME_BUILD_BENCHMARKS=ON)
 mkdir -p "$results"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+counter=
+trap '[[ -n $counter ]] && kill "$counter" 2>/dev/null; rm -rf "$work"' EXIT
 
 build() {  # DIR TARGET... [-- CMAKE_ARGS...] ; the build log is shown only on failure
   local dir=$1; shift
@@ -46,7 +47,7 @@ read -r end _ < <(marker bench_mark_end)
 
 # QEMU 8.1 renamed the option that makes every instruction its own block.
 one_insn_per_block=-singlestep
-"${emulator[0]}" -h | grep -q -- -one-insn-per-tb && one_insn_per_block=-one-insn-per-tb
+[[ $("${emulator[0]}" -h) == *-one-insn-per-tb* ]] && one_insn_per_block=-one-insn-per-tb
 
 # The log has a line per executed instruction: it is counted as it streams.
 mkfifo "$work/exec.log"
@@ -56,11 +57,11 @@ counter=$!
 echo "Running the sparc64 driver under ${emulator[*]} $one_insn_per_block -d exec,nochain"
 if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$work/exec.log" \
        "$driver" >"$work/regions"; then
-  kill "$counter" 2>/dev/null || true
   echo "error: the sparc64 driver failed" >&2
   exit 1
 fi
 wait "$counter"
+counter=
 if [[ $(wc -l <"$work/regions") != $(wc -l <"$work/counts") ]]; then
   echo "error: the driver reported $(wc -l <"$work/regions") regions," \
        "the counter found $(wc -l <"$work/counts")" >&2
