@@ -1,0 +1,132 @@
+// Word-at-a-time helpers for the string functions: a machine word is
+// examined as a vector of bytes with ordinary integer arithmetic.
+//
+// Written once for any word size and either byte order. Each function
+// describes its result in terms of byte addresses ("first", "last",
+// "before"), so callers never depend on the byte order; where the two orders
+// need different arithmetic, both are here, chosen at compile time.
+//
+// Marks: an exact per-byte result is a word with bit 7 of every selected
+// byte set and every other bit clear.
+#ifndef LIBC_STRING_WORD_AT_A_TIME_H
+#define LIBC_STRING_WORD_AT_A_TIME_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Marks a function that reads whole aligned words of a string (its
+// definition says why that is sound): sanitizers that track object bounds
+// or byte-level races must not instrument those reads.
+#if defined(__clang__) || __GNUC__ >= 11
+#define LIBC_READS_WHOLE_WORDS \
+  __attribute__((__no_sanitize__("address", "hwaddress", "thread")))
+#else
+#define LIBC_READS_WHOLE_WORDS __attribute__((__no_sanitize__("address", "thread")))
+#endif
+
+namespace libc::word_at_a_time {
+
+using Word = uintptr_t;
+
+// Loads through this type may overlay any bytes (the string is char data).
+typedef Word __attribute__((__may_alias__)) AliasedWord;
+
+inline constexpr size_t kBytes = sizeof(Word);
+inline constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+static_assert(kLittleEndian || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
+
+// The byte constants, built from the word type so they are right for any
+// width: kOnes is 0x01 in every byte, kHighs 0x80 in every byte.
+inline constexpr Word kOnes = ~Word(0) / 0xFF;
+inline constexpr Word kHighs = kOnes << 7;
+
+// The constants a search keeps in registers. On targets where a wide
+// constant takes several instructions (four on 64-bit SPARC), the compiler
+// would build each derived constant afresh; hiding kOnes from the optimizer
+// makes the others a single shift or negation of it.
+struct Constants {
+  Word ones;
+  Word highs;
+  Word low7;  // 0x7F in every byte
+
+  static Constants make() {
+    Word ones = kOnes;
+    __asm__("" : "+r"(ones));
+    return {ones, ones << 7, ~(ones << 7)};
+  }
+};
+
+// Every byte of the word equal to c.
+inline Word broadcast(unsigned char c, const Constants &k) { return k.ones * c; }
+
+// Loop filter for "some byte may be zero": never misses a zero byte, since a
+// zero byte minus one (less any borrow) always has bit 7 set. It also fires
+// for bytes >= 0x81 and, through the borrow, for 0x01 or 0x80 above a zero
+// byte, so it only ever decides whether to look closer.
+inline Word maybe_zero(Word x, const Constants &k) { return (x - k.ones) & k.highs; }
+
+// Either x or y may hold a zero byte (the same filter on two words at once).
+inline Word maybe_zero_either(Word x, Word y, const Constants &k) {
+  return ((x - k.ones) | (y - k.ones)) & k.highs;
+}
+
+// Exact marks of the zero bytes of x. (x & low7) + low7 sets bit 7 exactly
+// when the low seven bits are not all zero, and cannot carry out of the
+// byte; OR-ing x in adds bytes whose own bit 7 is set. Bit 7 stays clear only
+// for a zero byte.
+inline Word zero_marks(Word x, const Constants &k) {
+  return k.highs & ~(((x & k.low7) + k.low7) | x);
+}
+
+// All bits of the bytes at address offsets >= offset (offset < kBytes).
+inline Word bytes_from(size_t offset) {
+  return kLittleEndian ? ~Word(0) << (8 * offset) : ~Word(0) >> (8 * offset);
+}
+
+// Of the marks in m, those at or before the first mark of z (z != 0).
+// When m and z mark different bytes, as matches and terminators do unless
+// the searched byte is zero itself.
+inline Word marks_through_first(Word m, Word z) {
+  if constexpr (kLittleEndian) {
+    // The first byte is the least significant: z ^ (z - 1) holds every bit
+    // up to and including z's lowest mark.
+    return m & (z ^ (z - 1));
+  } else {
+    // The first byte is the most significant, so a mark of m lies before
+    // z's first mark exactly when it is numerically above it. Usually m has
+    // no mark past z at all: when m's lowest mark already exceeds z, every
+    // mark of m is kept; m < z means none is.
+    if (m < z) return 0;
+    if ((m & -m) > z) return m;
+    // Otherwise smear z's first mark over every later byte and drop those
+    // bytes but the first.
+    for (size_t shift = 8; shift < 8 * kBytes; shift *= 2) z |= z >> shift;
+    return m & ~(z >> 8);
+  }
+}
+
+// Address offset of the last marked byte of m (m != 0), found by counting
+// marked-or-later bytes with shifts and adds: no multiply, no divide and no
+// count-leading-zeros, which some targets implement as library calls.
+inline size_t last_mark_offset(Word m, const Constants &k) {
+  Word counted;  // 0x01 in each byte to be counted
+  if constexpr (kLittleEndian) {
+    // The last byte is the most significant mark: smear it over every
+    // earlier (less significant) byte, then count offsets 0..last.
+    for (size_t shift = 8; shift < 8 * kBytes; shift *= 2) m |= m >> shift;
+    counted = (m >> 7) & k.ones;
+  } else {
+    // The last byte is the least significant mark: (m - 1) & ~m is every
+    // bit below it, which covers the bytes after it and seven bits of its
+    // own; count those bytes, the mark's own included.
+    counted = (m - 1) & ~m & k.ones;
+  }
+  // Horizontal sum of the bytes; at most kBytes, so it never carries.
+  for (size_t shift = 8 * kBytes / 2; shift >= 8; shift /= 2) counted += counted >> shift;
+  const size_t n = counted & 0xFF;
+  return kLittleEndian ? n - 1 : kBytes - n;
+}
+
+}  // namespace libc::word_at_a_time
+
+#endif
