@@ -17,3 +17,45 @@ target_compile_options(progname_libc_flags INTERFACE
   -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-builtin
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns>)
+
+# Hardening a distribution would build the library with. Fortification needs
+# the optimizer (glibc warns without it), so unoptimized builds go without.
+add_library(progname_hardening INTERFACE)
+target_compile_options(progname_hardening INTERFACE
+  -fstack-protector-strong
+  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+target_link_libraries(progname_libc_flags INTERFACE progname_hardening)
+
+# How the shared library links: relocations resolved at load and then made
+# read-only, no executable stack, no text relocations, and any symbol left
+# undefined is a link error rather than a failure at load time.
+add_library(progname_shared_library_flags INTERFACE)
+target_link_options(progname_shared_library_flags INTERFACE
+  -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack -Wl,-z,text -Wl,-z,defs)
+
+# Sanitized builds (presets host-asan, host-tsan) instrument everything the
+# build compiles, GoogleTest and the library included, so a report points at
+# the code at fault rather than at an uninstrumented caller.
+set(PROGNAME_SANITIZE "" CACHE STRING
+    "Sanitizers for the whole build, as for -fsanitize= (empty: none)")
+if(PROGNAME_SANITIZE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "PROGNAME_SANITIZE names GCC's sanitizer runtimes; use GCC")
+  endif()
+  add_compile_options(-fsanitize=${PROGNAME_SANITIZE} -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${PROGNAME_SANITIZE})
+  # The shared library links with -nodefaultlibs, which also drops the
+  # runtimes -fsanitize would add; with -z defs they must be named.
+  set(runtime_of_address asan)
+  set(runtime_of_undefined ubsan)
+  set(runtime_of_thread tsan)
+  set(runtime_of_leak lsan)
+  string(REPLACE "," ";" sanitizers "${PROGNAME_SANITIZE}")
+  foreach(sanitizer IN LISTS sanitizers)
+    if(NOT DEFINED runtime_of_${sanitizer})
+      message(FATAL_ERROR "no runtime known for -fsanitize=${sanitizer}")
+    endif()
+    target_link_libraries(progname_shared_library_flags INTERFACE ${runtime_of_${sanitizer}})
+  endforeach()
+endif()

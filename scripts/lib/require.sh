@@ -57,6 +57,9 @@ TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 # The man page check formats with groff; the consumer tests use pkg-config.
 TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
 
+# Memcheck runs over the host test programs.
+TEST_TOOLS+=(valgrind:valgrind)
+
 # The benchmarks (scripts/run-benchmarks.sh): Google Benchmark for the host
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox)
