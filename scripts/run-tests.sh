@@ -7,7 +7,7 @@ source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
   "${TEST_TOOLS[@]}"
 
-presets=(host sparc64 powerpc i686)
+presets=(host host-asan host-tsan sparc64 powerpc i686)
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset"
