@@ -76,9 +76,10 @@ echo "Wrote $results/sparc64_insns.csv and $results/sparc64_insns.png"
 
 # --- host: time per call ----------------------------------------------------
 echo
-echo "Timing on the host (Google Benchmark, median of 5 runs)"
-"$host_dir/bench/host_bench" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.05 \
+echo "Timing on the host (Google Benchmark: fastest of 9 interleaved repetitions)"
+"$host_dir/bench/host_bench" --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_warmup_time=0.02 \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.03 \
   --benchmark_out="$work/host_bench.csv" --benchmark_out_format=csv \
   >"$work/host_bench.txt" 2>&1 || { cat "$work/host_bench.txt" >&2; exit 1; }
 grep -m1 -E '^Run on|CPU' "$work/host_bench.txt" || true

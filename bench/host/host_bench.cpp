@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "references.h"
 #include "string_shapes.h"
@@ -64,8 +66,13 @@ int main(int argc, char **argv) {
         const std::string name = std::string(subject.name) + "/" +
                                  bench::shape_name(kHostShapes[i]) + "/" +
                                  std::to_string(kLengths[j]);
+        // On a shared machine the fastest repetition is the one least
+        // disturbed by others; ratios.awk reads it.
         benchmark::RegisterBenchmark(name.c_str(), subject.run, s)
-            ->Unit(benchmark::kNanosecond);
+            ->Unit(benchmark::kNanosecond)
+            ->ComputeStatistics("min", [](const std::vector<double> &times) {
+              return *std::min_element(times.begin(), times.end());
+            });
       }
     }
   }

@@ -1,15 +1,15 @@
-# Pairs host_bench's median times (Google Benchmark CSV, names
-# FUNCTION/SHAPE/LENGTH_median) into ratios: the library's search against
+# Pairs host_bench's fastest repetitions (Google Benchmark CSV, names
+# FUNCTION/SHAPE/LENGTH_min) into ratios: the library's search against
 # glibc's strrchr and against the byte loop, and setprogname against the
 # same setter over glibc's strrchr. Writes the table to stdout and to `csv`,
 # with the host targets checked on every row they apply to.
 
 BEGIN { FS = "," }
 
-$1 ~ /_median"$/ {
+$1 ~ /_min"$/ {
   name = $1
   gsub(/"/, "", name)
-  sub(/_median$/, "", name)
+  sub(/_min$/, "", name)
   split(name, part, "/")
   ns[part[1], part[2], part[3]] = $4
   if (!((part[2], part[3]) in seen)) { seen[part[2], part[3]] = 1; keys[++rows] = part[2] SUBSEP part[3] }
@@ -19,14 +19,24 @@ $1 ~ /_median"$/ {
 function time_of(function_name, key,   t) {
   if (!((function_name, key) in ns)) {
     split(key, k, SUBSEP)
-    print "ratios: no median for " function_name "/" k[1] "/" k[2] > "/dev/stderr"
+    print "ratios: no time for " function_name "/" k[1] "/" k[2] > "/dev/stderr"
     exit 1
   }
   return ns[function_name, key]
 }
 
+# Rows by shape, then by length; repetitions run interleaved, in any order.
+function before(a, b,   x, y) {
+  split(a, x, SUBSEP); split(b, y, SUBSEP)
+  return x[1] < y[1] || (x[1] == y[1] && x[2] + 0 < y[2] + 0)
+}
+
 END {
-  if (rows == 0) { print "ratios: no medians in the benchmark output" > "/dev/stderr"; exit 1 }
+  for (i = 2; i <= rows; i++)
+    for (j = i; j > 1 && before(keys[j], keys[j - 1]); j--) {
+      swap = keys[j]; keys[j] = keys[j - 1]; keys[j - 1] = swap
+    }
+  if (rows == 0) { print "ratios: no times in the benchmark output" > "/dev/stderr"; exit 1 }
   printf "%-10s %5s %9s %9s %9s %11s %11s %9s %9s %9s  %s\n", "shape", "L",
          "libc_ns", "glibc_ns", "loop_ns", "libc/glibc", "loop/libc",
          "set_ns", "gset_ns", "set/gset", "targets"
