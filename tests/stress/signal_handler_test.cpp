@@ -21,8 +21,15 @@
 namespace {
 
 constexpr int kSignals = 2000;
-// Short enough that the main loop is interrupted at many different points.
-constexpr suseconds_t kTimerMicroseconds = 50;
+
+// One signal at a time, each armed by the main loop once the last was
+// handled: signals cannot pile up faster than the loop runs (as they would
+// under emulation), and the varying delay lands them at ever different
+// points of the loop.
+int arm_timer(int signal_number) {
+  const itimerval once = {{0, 0}, {0, 20 + signal_number * 7 % 61}};
+  return setitimer(ITIMER_REAL, &once, nullptr);
+}
 
 // Constant data only: the handler uses nothing that needs setting up.
 const char kMainArgument[] = "/usr/sbin/main-loop";
@@ -56,17 +63,18 @@ TEST(SignalHandler, SetsTheNameWhileTheInterruptedThreadSetsAndReadsIt) {
   action.sa_flags = SA_RESTART;
   struct sigaction previous;
   ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
-  const itimerval every = {{0, kTimerMicroseconds}, {0, kTimerMicroseconds}};
-  ASSERT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
 
   std::size_t loops = 0, foreign = 0;
-  while (handled.load(std::memory_order_relaxed) < kSignals) {
+  int armed_for = -1;
+  for (int seen; (seen = handled.load(std::memory_order_relaxed)) < kSignals;) {
+    if (seen != armed_for) {
+      ASSERT_EQ(arm_timer(seen), 0);
+      armed_for = seen;
+    }
     setprogname(kMainArgument);
     if (!is_a_name_set_here(read_progname())) ++foreign;
     ++loops;
   }
-  const itimerval stop = {};
-  ASSERT_EQ(setitimer(ITIMER_REAL, &stop, nullptr), 0);
   ASSERT_EQ(sigaction(SIGALRM, &previous, nullptr), 0);
 
   std::printf("%d signals handled, %zu setprogname calls and reads in the main loop\n",
