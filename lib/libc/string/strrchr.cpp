@@ -12,26 +12,35 @@ using namespace libc::word_at_a_time;
 // match sends the search back to the loop that looks for both.
 constexpr size_t kDenseBlockWords = 16;
 
-char *byte_at(const AliasedWord *word, size_t offset) {
+LIBC_ALWAYS_INLINE char *byte_at(const AliasedWord *word, size_t offset) {
   return const_cast<char *>(reinterpret_cast<const char *>(word)) + offset;
 }
 
-// The last word in [from, end) holding a byte of pattern, and its marks.
-// These words are known to hold no terminator.
-bool last_match_in(const AliasedWord *from, const AliasedWord *end, Word pattern,
-                   const Constants &k, const AliasedWord *&found, Word &found_marks) {
+struct Match {
+  const AliasedWord *word;
+  Word marks;  // zero: no match
+};
+
+// The last match in the words [from, end), which hold no terminator.
+LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWord *end,
+                                       Word pattern, Constants k) {
   while (end != from) {
     const Word y = *--end ^ pattern;
     if (maybe_zero(y, k) != 0) {
       const Word marks = zero_marks(y, k);
-      if (marks != 0) {
-        found = end;
-        found_marks = marks;
-        return true;
-      }
+      if (marks != 0) return {end, marks};
     }
   }
-  return false;
+  return {nullptr, 0};
+}
+
+// Marks of the matches in x, the word holding the first terminator (marks z),
+// that lie before that terminator.
+LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
+                                                  Constants k) {
+  const Word y = x ^ pattern;
+  if (maybe_zero(y, k) == 0) return 0;
+  return marks_through_first(zero_marks(y, k), z);
 }
 
 }  // namespace
@@ -51,13 +60,13 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   Word x = *p | (k.ones & ~keep);
   Word z = zero_marks(x, k);
   Word m = zero_marks(x ^ pattern, k) & keep;
-  const AliasedWord *found = p;  // the last match so far is in found...
-  Word found_marks = m;          // ...at these marks (none yet if zero)
-  const AliasedWord *block;      // words from here to p are not yet searched
   if (z != 0) {
-    found_marks = marks_through_first(m, z);
-    goto resolve;
+    m = marks_through_first(m, z);
+    return m != 0 ? byte_at(p, last_mark_offset(m, k)) : nullptr;
   }
+  const AliasedWord *found = p;  // the last match so far: its word...
+  Word found_marks = m;          // ...and its marks there (none yet if zero)
+  const AliasedWord *block;      // first word not yet searched for matches
   ++p;
   if (m != 0) goto dense;
 
@@ -75,8 +84,9 @@ sparse:
 sparse_hit:
   z = zero_marks(x, k);
   if (z != 0) {
-    block = p;
-    goto terminator;
+    m = matches_before_terminator(x, z, pattern, k);
+    if (m != 0) return byte_at(p, last_mark_offset(m, k));
+    return found_marks != 0 ? byte_at(found, last_mark_offset(found_marks, k)) : nullptr;
   }
   m = zero_marks(x ^ pattern, k);
   ++p;
@@ -98,20 +108,19 @@ dense:
     }
   }
   p = block + kDenseBlockWords;
-  if (last_match_in(block, p, pattern, k, found, found_marks)) goto dense;
+  if (const Match match = last_match_in(block, p, pattern, k); match.marks != 0) {
+    found = match.word;
+    found_marks = match.marks;
+    goto dense;
+  }
   goto sparse;
 
 terminator:
   // x, at p, holds the first terminator (marks z).
-  m = marks_through_first(zero_marks(x ^ pattern, k), z);
-  if (m != 0) {
-    found = p;
-    found_marks = m;
-  } else {
-    last_match_in(block, p, pattern, k, found, found_marks);
-  }
-
-resolve:
-  if (found_marks == 0) return nullptr;
+  m = matches_before_terminator(x, z, pattern, k);
+  if (m != 0) return byte_at(p, last_mark_offset(m, k));
+  if (const Match match = last_match_in(block, p, pattern, k); match.marks != 0)
+    return byte_at(match.word, last_mark_offset(match.marks, k));
+  // A dense block always follows a match.
   return byte_at(found, last_mark_offset(found_marks, k));
 }

@@ -24,6 +24,10 @@
 #define LIBC_READS_WHOLE_WORDS __attribute__((__no_sanitize__("address", "thread")))
 #endif
 
+// The helpers are building blocks of one loop: they must melt into it, or
+// the constants travel through memory (and the stack protector follows).
+#define LIBC_ALWAYS_INLINE inline __attribute__((__always_inline__))
+
 namespace libc::word_at_a_time {
 
 using Word = uintptr_t;
@@ -49,7 +53,7 @@ struct Constants {
   Word highs;
   Word low7;  // 0x7F in every byte
 
-  static Constants make() {
+  static LIBC_ALWAYS_INLINE Constants make() {
     Word ones = kOnes;
     __asm__("" : "+r"(ones));
     return {ones, ones << 7, ~(ones << 7)};
@@ -57,16 +61,16 @@ struct Constants {
 };
 
 // Every byte of the word equal to c.
-inline Word broadcast(unsigned char c, const Constants &k) { return k.ones * c; }
+LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones * c; }
 
 // Loop filter for "some byte may be zero": never misses a zero byte, since a
 // zero byte minus one (less any borrow) always has bit 7 set. It also fires
 // for bytes >= 0x81 and, through the borrow, for 0x01 or 0x80 above a zero
 // byte, so it only ever decides whether to look closer.
-inline Word maybe_zero(Word x, const Constants &k) { return (x - k.ones) & k.highs; }
+LIBC_ALWAYS_INLINE Word maybe_zero(Word x, Constants k) { return (x - k.ones) & k.highs; }
 
 // Either x or y may hold a zero byte (the same filter on two words at once).
-inline Word maybe_zero_either(Word x, Word y, const Constants &k) {
+LIBC_ALWAYS_INLINE Word maybe_zero_either(Word x, Word y, Constants k) {
   return ((x - k.ones) | (y - k.ones)) & k.highs;
 }
 
@@ -74,19 +78,19 @@ inline Word maybe_zero_either(Word x, Word y, const Constants &k) {
 // when the low seven bits are not all zero, and cannot carry out of the
 // byte; OR-ing x in adds bytes whose own bit 7 is set. Bit 7 stays clear only
 // for a zero byte.
-inline Word zero_marks(Word x, const Constants &k) {
+LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
   return k.highs & ~(((x & k.low7) + k.low7) | x);
 }
 
 // All bits of the bytes at address offsets >= offset (offset < kBytes).
-inline Word bytes_from(size_t offset) {
+LIBC_ALWAYS_INLINE Word bytes_from(size_t offset) {
   return kLittleEndian ? ~Word(0) << (8 * offset) : ~Word(0) >> (8 * offset);
 }
 
 // Of the marks in m, those at or before the first mark of z (z != 0).
 // When m and z mark different bytes, as matches and terminators do unless
 // the searched byte is zero itself.
-inline Word marks_through_first(Word m, Word z) {
+LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   if constexpr (kLittleEndian) {
     // The first byte is the least significant: z ^ (z - 1) holds every bit
     // up to and including z's lowest mark.
@@ -108,7 +112,7 @@ inline Word marks_through_first(Word m, Word z) {
 // Address offset of the last marked byte of m (m != 0), found by counting
 // marked-or-later bytes with shifts and adds: no multiply, no divide and no
 // count-leading-zeros, which some targets implement as library calls.
-inline size_t last_mark_offset(Word m, const Constants &k) {
+LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
   Word counted;  // 0x01 in each byte to be counted
   if constexpr (kLittleEndian) {
     // The last byte is the most significant mark: smear it over every
