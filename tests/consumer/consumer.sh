@@ -93,7 +93,12 @@ fi
 
 run=("$program")
 if ((${#emulator[@]})); then
-  run=("${emulator[@]}" -E "LD_LIBRARY_PATH=$prefix/$libdir" "$program")
+  # Ahead of any library path the emulator already sets for the target.
+  library_path=$prefix/$libdir
+  for argument in "${emulator[@]}"; do
+    [[ $argument == LD_LIBRARY_PATH=* ]] && library_path+=:${argument#LD_LIBRARY_PATH=}
+  done
+  run=("${emulator[@]}" -E "LD_LIBRARY_PATH=$library_path" "$program")
 fi
 status=0
 LD_LIBRARY_PATH=$prefix/$libdir "${run[@]}" >"$work/stdout" 2>"$work/stderr" || status=$?
