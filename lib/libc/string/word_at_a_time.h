@@ -109,10 +109,36 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   }
 }
 
-// Address offset of the last marked byte of m (m != 0), found by counting
-// marked-or-later bytes with shifts and adds: no multiply, no divide and no
-// count-leading-zeros, which some targets implement as library calls.
+// Targets where counting a word's leading and trailing zero bits is one
+// instruction in every processor of the family. Elsewhere (SPARC V9 among
+// them) the compiler calls a library routine for it, so the count is done
+// with shifts and adds instead.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__powerpc__)
+inline constexpr bool kNativeBitScan = true;
+#else
+inline constexpr bool kNativeBitScan = false;
+#endif
+
+LIBC_ALWAYS_INLINE unsigned leading_zero_bits(Word m) {
+  if constexpr (sizeof(Word) == sizeof(unsigned long long)) return __builtin_clzll(m);
+  else return __builtin_clz(m);
+}
+
+LIBC_ALWAYS_INLINE unsigned trailing_zero_bits(Word m) {
+  if constexpr (sizeof(Word) == sizeof(unsigned long long)) return __builtin_ctzll(m);
+  else return __builtin_ctz(m);
+}
+
+// Address offset of the last marked byte of m (m != 0). Without a native
+// bit scan, the marked-or-later bytes are counted with shifts and adds: no
+// multiply, no divide, no library call.
 LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
+  if constexpr (kNativeBitScan) {
+    // The last byte is the most significant mark on a little-endian
+    // target, the least significant on a big-endian one.
+    return kLittleEndian ? kBytes - 1 - leading_zero_bits(m) / 8
+                         : kBytes - 1 - trailing_zero_bits(m) / 8;
+  }
   Word counted;  // 0x01 in each byte to be counted
   if constexpr (kLittleEndian) {
     // The last byte is the most significant mark: smear it over every
