@@ -116,6 +116,29 @@ TEST(LibcStrrchr, NeverReadsPastTheTerminatorsPage) {
   }
 }
 
+// Matches every `spacing` bytes, then a tail without: the search switches
+// between looking for both bytes and looking for the terminator alone, and
+// each switch point, terminator position and byte around it is exercised.
+TEST(LibcStrrchr, MatchesSpacedOverManyWordsThenATail) {
+  std::vector<char> storage(kMaxAlign + 700);
+  for (unsigned char filler : {static_cast<unsigned char>('n'), static_cast<unsigned char>(0xAF),
+                               static_cast<unsigned char>(0x80)}) {
+    for (std::size_t spacing = 1; spacing <= 72; ++spacing) {
+      for (std::size_t align = 0; align < kMaxAlign; align += 3) {
+        for (std::size_t length : {std::size_t{150}, std::size_t{397}, std::size_t{650}}) {
+          char *s = storage.data() + align;
+          std::memset(s, filler, length);
+          for (std::size_t at = spacing % 7; at < length * 2 / 3; at += spacing) s[at] = '/';
+          s[length] = '\0';
+          ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/'))
+              << "filler=" << int(filler) << " spacing=" << spacing << " align=" << align
+              << " length=" << length;
+        }
+      }
+    }
+  }
+}
+
 TEST(LibcStrrchr, LongStringsWithMatchesFarApart) {
   std::vector<char> s(5000, 'n');
   s.back() = '\0';

@@ -34,6 +34,15 @@ LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWor
   return {nullptr, 0};
 }
 
+// Whether the words [from, end), which hold no terminator, may hold a byte
+// of pattern: one filter over all of them, exact but for bytes >= 0x80.
+LIBC_ALWAYS_INLINE bool may_match_in(const AliasedWord *from, const AliasedWord *end,
+                                     Word pattern, Constants k) {
+  Word any = 0;
+  for (; from != end; ++from) any |= (*from ^ pattern) - k.ones;
+  return (any & k.highs) != 0;
+}
+
 // Marks of the matches in x, the word holding the first terminator (marks z),
 // that lie before that terminator.
 LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
@@ -108,7 +117,12 @@ dense:
     }
   }
   p = block + kDenseBlockWords;
-  if (const Match match = last_match_in(block, p, pattern, k); match.marks != 0) {
+  // In a path the block's last word usually holds a separator; when it does
+  // not, one filter over the rest tells whether looking back is worth it.
+  if (Match match = last_match_in(p - 1, p, pattern, k);
+      match.marks != 0 ||
+      (may_match_in(block, p - 1, pattern, k) &&
+       (match = last_match_in(block, p - 1, pattern, k)).marks != 0)) {
     found = match.word;
     found_marks = match.marks;
     goto dense;
