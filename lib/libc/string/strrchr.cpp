@@ -64,9 +64,14 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(s);
   const AliasedWord *p = reinterpret_cast<const AliasedWord *>(start & ~uintptr_t{kBytes - 1});
 
-  // The first word: bytes before the string neither end it nor match.
-  const Word keep = bytes_from(start % kBytes);
-  Word x = *p | (k.ones & ~keep);
+  // The first word: bytes before the string neither end it nor match. (An
+  // aligned start, the common case, has none.)
+  Word x = *p;
+  Word keep = ~Word{0};
+  if (start % kBytes != 0) {
+    keep = bytes_from(start % kBytes);
+    x |= k.ones & ~keep;
+  }
   Word z = zero_marks(x, k);
   Word m = zero_marks(x ^ pattern, k) & keep;
   if (z != 0) {
