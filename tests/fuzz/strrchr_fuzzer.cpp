@@ -11,19 +11,7 @@
 
 #include "guarded_buffer.h"
 #include "libc_internal.h"
-
-namespace {
-
-const char *model_strrchr(const char *s, int c) {
-  const char ch = static_cast<char>(c);
-  const char *last = nullptr;
-  for (;; ++s) {
-    if (*s == ch) last = s;
-    if (*s == '\0') return last;
-  }
-}
-
-}  // namespace
+#include "strrchr_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static GuardedBuffer buffer;

@@ -7,17 +7,9 @@
 
 #include "guarded_buffer.h"
 #include "libc_internal.h"
+#include "strrchr_model.h"
 
 namespace {
-
-const char *model_strrchr(const char *s, int c) {
-  const char ch = static_cast<char>(c);
-  const char *last = nullptr;
-  for (;; ++s) {
-    if (*s == ch) last = s;
-    if (*s == '\0') return last;
-  }
-}
 
 // Byte values next to a match that word-at-a-time tricks get wrong: 0x01 and
 // bytes >= 0x80 fool the classic zero test above a real zero, 0xAF is '/'
