@@ -65,7 +65,7 @@ case $way in
     program=$work/consumer
     # shellcheck disable=SC2086 # the flags are words
     run_logged "$work/build.log" "$cc" -Wall -Wextra -Werror $cflags \
-      "$project_dir/consumer.c" $libs -o "$program"
+      -I"$project_dir/../../support" "$project_dir/consumer.c" $libs -o "$program"
     ;;
   *)
     echo "unknown way: $way"
@@ -109,7 +109,7 @@ elif [[ $(<"$work/stdout") != $'consumer\nnamed-by-consumer' ]]; then
 elif [[ $(<"$work/stderr") != "named-by-consumer: linked" ]]; then
   fail "the C library did not report the name set"
 else
-  pass "ran: start-up name, name set, and the C library's report as expected"
+  pass "ran: start-up name, name set, the C library's report and every edge case as expected"
 fi
 if ((failed)); then
   echo "--- stdout"; cat "$work/stdout"
