@@ -131,6 +131,26 @@ TEST(LibcStrrchr, MatchesSpacedOverManyWordsThenATail) {
   }
 }
 
+// The terminator at every position of the unrolled loops' words, with no
+// match at all and with a single match at the very start.
+TEST(LibcStrrchr, TerminatorAtEveryPositionOverManyWords) {
+  std::vector<char> storage(kMaxAlign + 260);
+  for (std::size_t align = 0; align < kMaxAlign; ++align) {
+    for (std::size_t length = 0; length <= 240; ++length) {
+      for (bool match_at_start : {false, true}) {
+        char *s = storage.data() + align;
+        std::memset(s, 'w', length);
+        if (match_at_start && length > 0) s[0] = '/';
+        s[length] = '\0';
+        s[length + 1] = '/';  // past the terminator: must not count
+        ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/'))
+            << "align=" << align << " length=" << length << " match_at_start=" << match_at_start;
+        ASSERT_EQ(_libc_strrchr(s, '\0'), s + length);
+      }
+    }
+  }
+}
+
 TEST(LibcStrrchr, LongStringsWithMatchesFarApart) {
   std::vector<char> s(5000, 'n');
   s.back() = '\0';

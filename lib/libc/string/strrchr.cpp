@@ -12,6 +12,9 @@ using namespace libc::word_at_a_time;
 // match sends the search back to the loop that looks for both.
 constexpr size_t kDenseBlockWords = 16;
 
+// Words per turn of the loop that looks for both bytes.
+constexpr size_t kSparseStride = 8;
+
 LIBC_ALWAYS_INLINE char *byte_at(const AliasedWord *word, size_t offset) {
   return const_cast<char *>(reinterpret_cast<const char *>(word)) + offset;
 }
@@ -35,7 +38,9 @@ LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWor
 }
 
 // Whether the words [from, end), which hold no terminator, may hold a byte
-// of pattern: one filter over all of them, exact but for bytes >= 0x80.
+// of pattern: one filter over all of them. It never misses a match; a byte
+// that differs from the one sought in bit 7 can set it off, which costs only
+// the backward search.
 LIBC_ALWAYS_INLINE bool may_match_in(const AliasedWord *from, const AliasedWord *end,
                                      Word pattern, Constants k) {
   Word any = 0;
@@ -86,14 +91,24 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
 
 sparse:
   // Both the terminator and the byte sought are rare: one filter for either.
-  for (;; p += 2) {
-    x = p[0];
-    if (maybe_zero_either(x, x ^ pattern, k) != 0) goto sparse_hit;
-    x = p[1];
-    if (maybe_zero_either(x, x ^ pattern, k) != 0) {
-      ++p;
-      goto sparse_hit;
-    }
+  // The loop is rotated and unrolled so that its own branch and increment
+  // come once per kSparseStride words, and no exit costs anything on the way
+  // through (on SPARC, each exit's pointer update rides in an annulled delay
+  // slot).
+  x = *p;
+  if (maybe_zero_either(x, x ^ pattern, k) == 0) {
+    do {
+#pragma GCC unroll 8
+      for (size_t i = 1; i < kSparseStride; ++i) {
+        x = p[i];
+        if (maybe_zero_either(x, x ^ pattern, k) != 0) {
+          p += i;
+          goto sparse_hit;
+        }
+      }
+      p += kSparseStride;
+      x = *p;
+    } while (maybe_zero_either(x, x ^ pattern, k) == 0);
   }
 sparse_hit:
   z = zero_marks(x, k);
