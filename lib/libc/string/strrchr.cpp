@@ -24,9 +24,10 @@ struct Match {
   Word marks;  // zero: no match
 };
 
-// The last match in the words [from, end), which hold no terminator.
-LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWord *end,
-                                       Word pattern, Constants k) {
+// The last match in the words [from, end), which hold no terminator,
+// looking back one word at a time.
+LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *end,
+                                   Word pattern, Constants k) {
   while (end != from) {
     const Word y = *--end ^ pattern;
     if (maybe_zero(y, k) != 0) {
@@ -37,15 +38,28 @@ LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWor
   return {nullptr, 0};
 }
 
-// Whether the words [from, end), which hold no terminator, may hold a byte
-// of pattern: one filter over all of them. It never misses a match; a byte
-// that differs from the one sought in bit 7 can set it off, which costs only
-// the backward search.
-LIBC_ALWAYS_INLINE bool may_match_in(const AliasedWord *from, const AliasedWord *end,
-                                     Word pattern, Constants k) {
+// The same for words that follow a match: in a path the last of them
+// usually holds the next separator, so that one is checked first.
+LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWord *end,
+                                       Word pattern, Constants k) {
+  if (end == from) return {nullptr, 0};
+  if (const Word marks = zero_marks(end[-1] ^ pattern, k); marks != 0) return {end - 1, marks};
+  return walk_back(from, end - 1, pattern, k);
+}
+
+// The same for a whole dense block. When its last word holds no match, one
+// filter over the rest first tells whether looking back is worth it: it
+// never misses a match, and a byte that differs from the one sought in bit 7
+// can set it off, which costs only the closer look.
+LIBC_ALWAYS_INLINE Match last_match_in_block(const AliasedWord *block, Word pattern,
+                                             Constants k) {
+  const AliasedWord *last = block + kDenseBlockWords - 1;
+  if (const Word marks = zero_marks(*last ^ pattern, k); marks != 0) return {last, marks};
   Word any = 0;
-  for (; from != end; ++from) any |= (*from ^ pattern) - k.ones;
-  return (any & k.highs) != 0;
+#pragma GCC unroll 16
+  for (size_t i = 0; i < kDenseBlockWords - 1; ++i) any |= (block[i] ^ pattern) - k.ones;
+  if ((any & k.highs) == 0) return {nullptr, 0};
+  return walk_back(block, last, pattern, k);
 }
 
 // Marks of the matches in x, the word holding the first terminator (marks z),
@@ -137,12 +151,7 @@ dense:
     }
   }
   p = block + kDenseBlockWords;
-  // In a path the block's last word usually holds a separator; when it does
-  // not, one filter over the rest tells whether looking back is worth it.
-  if (Match match = last_match_in(p - 1, p, pattern, k);
-      match.marks != 0 ||
-      (may_match_in(block, p - 1, pattern, k) &&
-       (match = last_match_in(block, p - 1, pattern, k)).marks != 0)) {
+  if (const Match match = last_match_in_block(block, pattern, k); match.marks != 0) {
     found = match.word;
     found_marks = match.marks;
     goto dense;
