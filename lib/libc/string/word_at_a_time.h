@@ -65,8 +65,8 @@ LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones 
 
 // Loop filter for "some byte may be zero": never misses a zero byte, since a
 // zero byte minus one (less any borrow) always has bit 7 set. It also fires
-// for bytes >= 0x81 and, through the borrow, for 0x01 or 0x80 above a zero
-// byte, so it only ever decides whether to look closer.
+// for bytes >= 0x81 and, through the borrow, for a 0x01 above a zero byte,
+// so it only ever decides whether to look closer.
 LIBC_ALWAYS_INLINE Word maybe_zero(Word x, Constants k) { return (x - k.ones) & k.highs; }
 
 // Either x or y may hold a zero byte (the same filter on two words at once).
@@ -129,16 +129,10 @@ LIBC_ALWAYS_INLINE unsigned trailing_zero_bits(Word m) {
   else return __builtin_ctz(m);
 }
 
-// Address offset of the last marked byte of m (m != 0). Without a native
-// bit scan, the marked-or-later bytes are counted with shifts and adds: no
-// multiply, no divide, no library call.
-LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
-  if constexpr (kNativeBitScan) {
-    // The last byte is the most significant mark on a little-endian
-    // target, the least significant on a big-endian one.
-    return kLittleEndian ? kBytes - 1 - leading_zero_bits(m) / 8
-                         : kBytes - 1 - trailing_zero_bits(m) / 8;
-  }
+// Address offset of the last marked byte of m (m != 0), by counting the
+// marked-or-later bytes with shifts and adds: no multiply, no divide, no
+// library call.
+LIBC_ALWAYS_INLINE size_t last_mark_offset_by_counting(Word m, Constants k) {
   Word counted;  // 0x01 in each byte to be counted
   if constexpr (kLittleEndian) {
     // The last byte is the most significant mark: smear it over every
@@ -155,6 +149,15 @@ LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
   for (size_t shift = 8 * kBytes / 2; shift >= 8; shift /= 2) counted += counted >> shift;
   const size_t n = counted & 0xFF;
   return kLittleEndian ? n - 1 : kBytes - n;
+}
+
+// Address offset of the last marked byte of m (m != 0).
+LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
+  if constexpr (!kNativeBitScan) return last_mark_offset_by_counting(m, k);
+  // The last byte is the most significant mark on a little-endian target,
+  // the least significant on a big-endian one.
+  return kLittleEndian ? kBytes - 1 - leading_zero_bits(m) / 8
+                       : kBytes - 1 - trailing_zero_bits(m) / 8;
 }
 
 }  // namespace libc::word_at_a_time

@@ -1,0 +1,78 @@
+// The word-at-a-time helpers against byte-by-byte answers, on words built
+// from bytes in address order, so the same cases hold for either byte order.
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "string/word_at_a_time.h"
+
+namespace {
+
+using namespace libc::word_at_a_time;
+
+using Bytes = std::array<unsigned char, kBytes>;
+
+Word word_of(const Bytes &bytes) {
+  Word w;
+  std::memcpy(&w, bytes.data(), kBytes);
+  return w;
+}
+
+// Marks (0x80) at the offsets whose bit is set in `which`.
+Word marks_at(unsigned which) {
+  Bytes bytes{};
+  for (std::size_t i = 0; i < kBytes; ++i) bytes[i] = (which >> i) & 1 ? 0x80 : 0;
+  return word_of(bytes);
+}
+
+TEST(WordAtATime, ZeroMarksAreExactForEveryByteValueAndNeighbour) {
+  const Constants k = Constants::make();
+  for (unsigned v = 0; v < 256; ++v) {
+    for (unsigned neighbour : {0u, 1u, 0x7Fu, 0x80u, 0xFFu}) {
+      for (std::size_t at = 0; at < kBytes; ++at) {
+        Bytes bytes;
+        bytes.fill(static_cast<unsigned char>(neighbour));
+        bytes[at] = static_cast<unsigned char>(v);
+        const Word marks = zero_marks(word_of(bytes), k);
+        unsigned expected = 0;
+        for (std::size_t i = 0; i < kBytes; ++i) expected |= (bytes[i] == 0 ? 1u : 0u) << i;
+        ASSERT_EQ(marks, marks_at(expected)) << "v=" << v << " neighbour=" << neighbour;
+        // The filter never misses a zero byte.
+        if (expected != 0) {
+          ASSERT_NE(maybe_zero(word_of(bytes), k), Word{0});
+        }
+      }
+    }
+  }
+}
+
+TEST(WordAtATime, LastMarkAndMarksThroughFirstForEveryMarkSet) {
+  const Constants k = Constants::make();
+  for (unsigned m = 1; m < (1u << kBytes); ++m) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < kBytes; ++i)
+      if ((m >> i) & 1) last = i;
+    ASSERT_EQ(last_mark_offset(marks_at(m), k), last) << "m=" << m;
+    ASSERT_EQ(last_mark_offset_by_counting(marks_at(m), k), last) << "m=" << m;
+
+    for (unsigned z = 1; z < (1u << kBytes); ++z) {
+      if ((m & z) != 0) continue;  // a byte is a match or a terminator
+      const unsigned first_zero = z & -z;
+      const unsigned through = m & (first_zero | (first_zero - 1));
+      ASSERT_EQ(marks_through_first(marks_at(m), marks_at(z)), marks_at(through))
+          << "m=" << m << " z=" << z;
+    }
+  }
+}
+
+TEST(WordAtATime, BytesFromKeepsTheBytesAtAndAfterTheOffset) {
+  for (std::size_t offset = 0; offset < kBytes; ++offset) {
+    Bytes expected{};
+    for (std::size_t i = offset; i < kBytes; ++i) expected[i] = 0xFF;
+    EXPECT_EQ(bytes_from(offset), word_of(expected)) << "offset=" << offset;
+  }
+}
+
+}  // namespace
