@@ -56,7 +56,7 @@ LIBC_ALWAYS_INLINE Match last_match_in_block(const AliasedWord *block, Word patt
   const AliasedWord *last = block + kDenseBlockWords - 1;
   if (const Word marks = zero_marks(*last ^ pattern, k); marks != 0) return {last, marks};
   Word any = 0;
-#pragma GCC unroll 16
+#pragma GCC unroll kDenseBlockWords
   for (size_t i = 0; i < kDenseBlockWords - 1; ++i) any |= (block[i] ^ pattern) - k.ones;
   if ((any & k.highs) == 0) return {nullptr, 0};
   return walk_back(block, last, pattern, k);
@@ -112,7 +112,7 @@ sparse:
   x = *p;
   if (maybe_zero_either(x, x ^ pattern, k) == 0) {
     do {
-#pragma GCC unroll 8
+#pragma GCC unroll kSparseStride
       for (size_t i = 1; i < kSparseStride; ++i) {
         x = p[i];
         if (maybe_zero_either(x, x ^ pattern, k) != 0) {
@@ -139,7 +139,7 @@ sparse_hit:
 
 dense:
   block = p;
-#pragma GCC unroll 16
+#pragma GCC unroll kDenseBlockWords
   for (size_t i = 0; i < kDenseBlockWords; ++i) {
     x = block[i];
     if (maybe_zero(x, k) != 0) {
