@@ -18,6 +18,12 @@ target_compile_options(progname_libc_flags INTERFACE
   -fno-builtin
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns>)
 
+# The library's own GOT is a handful of entries, so it can use the small
+# model: on SPARC a variable of another module is then one load from the GOT
+# instead of three instructions. (Given after CMake's -fPIC, so it wins.) A
+# GOT that outgrew the model would fail to link, not misbehave.
+target_compile_options(progname_libc_flags INTERFACE -fpic)
+
 # Hardening a distribution would build the library with. Fortification needs
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 add_library(progname_hardening INTERFACE)

@@ -16,8 +16,10 @@ namespace {
 // with the high bit set, 0x7F and 0xFF sit at the carry boundaries.
 constexpr std::array<unsigned char, 8> kFillers = {'a', 0x01, 0x7F, 0x80,
                                                    0xAF, 0xFF, '.', '\\'};
-// '/' + 256 must behave as '/': the argument is converted to char.
-constexpr std::array<int, 4> kSearched = {'/', '\0', 0xAF, '/' + 256};
+// '/' + 256 must behave as '/': the argument is converted to char. 0x01 is
+// the byte the classic zero test confuses with a zero, so finding it next
+// to the terminator needs exact marks.
+constexpr std::array<int, 5> kSearched = {'/', '\0', 0xAF, '/' + 256, 0x01};
 // Covers two whole words on every ABI, plus the positions around them.
 constexpr std::size_t kMaxAlign = 16;
 constexpr std::size_t kMaxLength = 40;
@@ -60,17 +62,20 @@ TEST(LibcStrrchr, MatchesModelAtEveryAlignmentLengthAndPosition) {
 
 TEST(LibcStrrchr, FindsTheLastOfTwoMatches) {
   Subject subject;
-  for (unsigned char filler : kFillers) {
-    for (std::size_t align = 0; align < kMaxAlign; ++align) {
-      for (std::size_t length = 2; length <= kMaxLength; ++length) {
-        for (std::size_t first = 0; first + 1 < length; ++first) {
-          for (std::size_t second = first + 1; second < length; second += 3) {
-            char *s = subject.fill(align, length, filler, 'x');
-            s[first] = '/';
-            s[second] = '/';
-            ASSERT_EQ(_libc_strrchr(s, '/'), s + second)
-                << "filler=" << int(filler) << " align=" << align
-                << " length=" << length << " first=" << first;
+  for (char searched : {'/', '\x01'}) {
+    for (unsigned char filler : kFillers) {
+      if (filler == static_cast<unsigned char>(searched)) continue;
+      for (std::size_t align = 0; align < kMaxAlign; ++align) {
+        for (std::size_t length = 2; length <= kMaxLength; ++length) {
+          for (std::size_t first = 0; first + 1 < length; ++first) {
+            for (std::size_t second = first + 1; second < length; second += 3) {
+              char *s = subject.fill(align, length, filler, 'x');
+              s[first] = searched;
+              s[second] = searched;
+              ASSERT_EQ(_libc_strrchr(s, searched), s + second)
+                  << "c=" << int(searched) << " filler=" << int(filler)
+                  << " align=" << align << " length=" << length << " first=" << first;
+            }
           }
         }
       }

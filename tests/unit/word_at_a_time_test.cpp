@@ -2,6 +2,7 @@
 // from bytes in address order, so the same cases hold for either byte order.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -39,9 +40,15 @@ TEST(WordAtATime, ZeroMarksAreExactForEveryByteValueAndNeighbour) {
         unsigned expected = 0;
         for (std::size_t i = 0; i < kBytes; ++i) expected |= (bytes[i] == 0 ? 1u : 0u) << i;
         ASSERT_EQ(marks, marks_at(expected)) << "v=" << v << " neighbour=" << neighbour;
-        // The filter never misses a zero byte.
+        // The filter never misses a zero byte, and the marks derived from
+        // it once it fires are the same exact marks.
+        const Word filter = maybe_zero(word_of(bytes), k);
         if (expected != 0) {
-          ASSERT_NE(maybe_zero(word_of(bytes), k), Word{0});
+          ASSERT_NE(filter, Word{0});
+        }
+        if (filter != 0) {
+          ASSERT_EQ(zero_marks_after_filter(word_of(bytes), filter), marks)
+              << "v=" << v << " neighbour=" << neighbour;
         }
       }
     }
@@ -67,11 +74,18 @@ TEST(WordAtATime, LastMarkAndMarksThroughFirstForEveryMarkSet) {
   }
 }
 
-TEST(WordAtATime, BytesFromKeepsTheBytesAtAndAfterTheOffset) {
-  for (std::size_t offset = 0; offset < kBytes; ++offset) {
-    Bytes expected{};
-    for (std::size_t i = offset; i < kBytes; ++i) expected[i] = 0xFF;
-    EXPECT_EQ(bytes_from(offset), word_of(expected)) << "offset=" << offset;
+TEST(WordAtATime, OnesBeforeCoversTheBytesBeforeTheOffsetOnly) {
+  const Constants k = Constants::make();
+  // Any number with the offset as its remainder gives the same word, an
+  // address in the upper half included.
+  for (std::uintptr_t base : {std::uintptr_t{0}, std::uintptr_t{kBytes * 1001},
+                              ~std::uintptr_t{0} - (kBytes - 1)}) {
+    for (std::size_t offset = 1; offset < kBytes; ++offset) {
+      Bytes expected{};
+      for (std::size_t i = 0; i < offset; ++i) expected[i] = 0x01;
+      EXPECT_EQ(ones_before(base + offset, k), word_of(expected))
+          << "base=" << base << " offset=" << offset;
+    }
   }
 }
 

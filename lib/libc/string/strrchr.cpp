@@ -30,21 +30,12 @@ LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *e
                                    Word pattern, Constants k) {
   while (end != from) {
     const Word y = *--end ^ pattern;
-    if (maybe_zero(y, k) != 0) {
-      const Word marks = zero_marks(y, k);
+    if (const Word f = maybe_zero(y, k); f != 0) {
+      const Word marks = zero_marks_after_filter(y, f);
       if (marks != 0) return {end, marks};
     }
   }
   return {nullptr, 0};
-}
-
-// The same for words that follow a match: in a path the last of them
-// usually holds the next separator, so that one is checked first.
-LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWord *end,
-                                       Word pattern, Constants k) {
-  if (end == from) return {nullptr, 0};
-  if (const Word marks = zero_marks(end[-1] ^ pattern, k); marks != 0) return {end - 1, marks};
-  return walk_back(from, end - 1, pattern, k);
 }
 
 // The same for a whole dense block. When its last word holds no match, one
@@ -53,6 +44,10 @@ LIBC_ALWAYS_INLINE Match last_match_in(const AliasedWord *from, const AliasedWor
 // can set it off, which costs only the closer look.
 LIBC_ALWAYS_INLINE Match last_match_in_block(const AliasedWord *block, Word pattern,
                                              Constants k) {
+  // Read the block again rather than keep all of it in registers while
+  // looking for the terminator: with the words held that long, every exit
+  // from that loop would pay for moving them.
+  __asm__("" : "+r"(block));
   const AliasedWord *last = block + kDenseBlockWords - 1;
   if (const Word marks = zero_marks(*last ^ pattern, k); marks != 0) return {last, marks};
   Word any = 0;
@@ -67,8 +62,9 @@ LIBC_ALWAYS_INLINE Match last_match_in_block(const AliasedWord *block, Word patt
 LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
                                                   Constants k) {
   const Word y = x ^ pattern;
-  if (maybe_zero(y, k) == 0) return 0;
-  return marks_through_first(zero_marks(y, k), z);
+  const Word f = maybe_zero(y, k);
+  if (f == 0) return 0;
+  return marks_through_first(zero_marks_after_filter(y, f), z);
 }
 
 }  // namespace
@@ -84,22 +80,26 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   const AliasedWord *p = reinterpret_cast<const AliasedWord *>(start & ~uintptr_t{kBytes - 1});
 
   // The first word: bytes before the string neither end it nor match. (An
-  // aligned start, the common case, has none.)
+  // aligned start, the common case, has none.) Only these patched values
+  // count for it, so the search never reads this word again.
   Word x = *p;
-  Word keep = ~Word{0};
+  Word y = x ^ pattern;
   if (start % kBytes != 0) {
-    keep = bytes_from(start % kBytes);
-    x |= k.ones & ~keep;
+    const Word before = ones_before(start, k);
+    x |= before;
+    y |= before;
   }
   Word z = zero_marks(x, k);
-  Word m = zero_marks(x ^ pattern, k) & keep;
+  Word m = zero_marks(y, k);
   if (z != 0) {
+    if (m == 0) return nullptr;
     m = marks_through_first(m, z);
     return m != 0 ? byte_at(p, last_mark_offset(m, k)) : nullptr;
   }
   const AliasedWord *found = p;  // the last match so far: its word...
   Word found_marks = m;          // ...and its marks there (none yet if zero)
   const AliasedWord *block;      // first word not yet searched for matches
+  Word previous;                 // the word before x, when both are in the block
   ++p;
   if (m != 0) goto dense;
 
@@ -127,6 +127,7 @@ sparse:
 sparse_hit:
   z = zero_marks(x, k);
   if (z != 0) {
+    // Every word since the last match has been looked at.
     m = matches_before_terminator(x, z, pattern, k);
     if (m != 0) return byte_at(p, last_mark_offset(m, k));
     return found_marks != 0 ? byte_at(found, last_mark_offset(found_marks, k)) : nullptr;
@@ -139,11 +140,17 @@ sparse_hit:
 
 dense:
   block = p;
+  x = block[0];
+  if (const Word f = maybe_zero(x, k); f != 0) {
+    z = zero_marks_after_filter(x, f);
+    if (z != 0) goto terminator_at_block_start;
+  }
 #pragma GCC unroll kDenseBlockWords
-  for (size_t i = 0; i < kDenseBlockWords; ++i) {
+  for (size_t i = 1; i < kDenseBlockWords; ++i) {
+    previous = x;
     x = block[i];
-    if (maybe_zero(x, k) != 0) {
-      z = zero_marks(x, k);
+    if (const Word f = maybe_zero(x, k); f != 0) {
+      z = zero_marks_after_filter(x, f);
       if (z != 0) {
         p = block + i;
         goto terminator;
@@ -159,11 +166,19 @@ dense:
   goto sparse;
 
 terminator:
-  // x, at p, holds the first terminator (marks z).
+  // x, at p, holds the first terminator (marks z); the words from block on
+  // have not been searched for matches, and the last of them is still at
+  // hand. A dense block always follows a match, so one is found.
   m = matches_before_terminator(x, z, pattern, k);
   if (m != 0) return byte_at(p, last_mark_offset(m, k));
-  if (const Match match = last_match_in(block, p, pattern, k); match.marks != 0)
+  if (const Word marks = zero_marks(previous ^ pattern, k); marks != 0)
+    return byte_at(p - 1, last_mark_offset(marks, k));
+  if (const Match match = walk_back(block, p - 1, pattern, k); match.marks != 0)
     return byte_at(match.word, last_mark_offset(match.marks, k));
-  // A dense block always follows a match.
+  return byte_at(found, last_mark_offset(found_marks, k));
+
+terminator_at_block_start:
+  m = matches_before_terminator(x, z, pattern, k);
+  if (m != 0) return byte_at(block, last_mark_offset(m, k));
   return byte_at(found, last_mark_offset(found_marks, k));
 }

@@ -47,16 +47,15 @@ inline constexpr Word kHighs = kOnes << 7;
 // The constants a search keeps in registers. On targets where a wide
 // constant takes several instructions (four on 64-bit SPARC), the compiler
 // would build each derived constant afresh; hiding kOnes from the optimizer
-// makes the others a single shift or negation of it.
+// makes kHighs a single shift of it.
 struct Constants {
   Word ones;
   Word highs;
-  Word low7;  // 0x7F in every byte
 
   static LIBC_ALWAYS_INLINE Constants make() {
     Word ones = kOnes;
     __asm__("" : "+r"(ones));
-    return {ones, ones << 7, ~(ones << 7)};
+    return {ones, ones << 7};
   }
 };
 
@@ -74,17 +73,30 @@ LIBC_ALWAYS_INLINE Word maybe_zero_either(Word x, Word y, Constants k) {
   return ((x - k.ones) | (y - k.ones)) & k.highs;
 }
 
-// Exact marks of the zero bytes of x. (x & low7) + low7 sets bit 7 exactly
-// when the low seven bits are not all zero, and cannot carry out of the
-// byte; OR-ing x in adds bytes whose own bit 7 is set. Bit 7 stays clear only
-// for a zero byte.
+// Exact marks of the zero bytes of x. With bit 7 forced on, a byte minus one
+// keeps bit 7 exactly when its low seven bits are not all zero, and never
+// borrows from the next byte; OR-ing x in adds bytes whose own bit 7 is set.
+// Bit 7 stays clear only for a zero byte. (The same two constants as the
+// filter, so no third one is built.)
 LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
-  return k.highs & ~(((x & k.low7) + k.low7) | x);
+  return k.highs & ~(((x | k.highs) - k.ones) | x);
 }
 
-// All bits of the bytes at address offsets >= offset (offset < kBytes).
-LIBC_ALWAYS_INLINE Word bytes_from(size_t offset) {
-  return kLittleEndian ? ~Word(0) << (8 * offset) : ~Word(0) >> (8 * offset);
+// The same marks once the filter has fired (f = maybe_zero(x, k) != 0),
+// for less: f marks every zero byte, and otherwise only bytes with bit 7 set
+// or 0x01 bytes that a zero byte next to them borrowed from. Bytes with bit
+// 7 or bit 0 set are not zero, and x << 7 brings each byte's bit 0 up to its
+// own bit 7 (bits crossing into the next byte land below the marks).
+LIBC_ALWAYS_INLINE Word zero_marks_after_filter(Word x, Word f) { return f & ~(x | (x << 7)); }
+
+// 0x01 in each byte at an address offset below offset % kBytes (which must
+// not be zero), zero elsewhere. OR-ed into a word, it makes those bytes
+// nonzero; OR-ed into the word XOR a pattern, it makes them match nothing.
+// Any number with that remainder will do (an address, say): the shift count
+// is taken modulo the word's width, which shift instructions do for free.
+LIBC_ALWAYS_INLINE Word ones_before(uintptr_t offset, Constants k) {
+  const unsigned unused_bits = unsigned(0 - 8 * offset) % (8 * kBytes);
+  return kLittleEndian ? k.ones >> unused_bits : k.ones << unused_bits;
 }
 
 // Of the marks in m, those at or before the first mark of z (z != 0).
@@ -99,9 +111,9 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
     // The first byte is the most significant, so a mark of m lies before
     // z's first mark exactly when it is numerically above it. Usually m has
     // no mark past z at all: when m's lowest mark already exceeds z, every
-    // mark of m is kept; m < z means none is.
-    if (m < z) return 0;
+    // mark of m is kept; m < z means none is (m = 0 included).
     if ((m & -m) > z) return m;
+    if (m < z) return 0;
     // Otherwise smear z's first mark over every later byte and drop those
     // bytes but the first.
     for (size_t shift = 8; shift < 8 * kBytes; shift *= 2) z |= z >> shift;
@@ -140,10 +152,11 @@ LIBC_ALWAYS_INLINE size_t last_mark_offset_by_counting(Word m, Constants k) {
     for (size_t shift = 8; shift < 8 * kBytes; shift *= 2) m |= m >> shift;
     counted = (m >> 7) & k.ones;
   } else {
-    // The last byte is the least significant mark: (m - 1) & ~m is every
-    // bit below it, which covers the bytes after it and seven bits of its
-    // own; count those bytes, the mark's own included.
-    counted = (m - 1) & ~m & k.ones;
+    // The last byte is the least significant mark: m - 1 sets every bit
+    // below it, which covers bit 0 of the bytes after it and of its own, and
+    // leaves the other marks alone, which sit in bit 7 and so drop out of
+    // the mask; count those bytes, the mark's own included.
+    counted = (m - 1) & k.ones;
   }
   // Horizontal sum of the bytes; at most kBytes, so it never carries.
   for (size_t shift = 8 * kBytes / 2; shift >= 8; shift /= 2) counted += counted >> shift;
