@@ -111,7 +111,7 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
     // The first byte is the most significant, so a mark of m lies before
     // z's first mark exactly when it is numerically above it. Usually m has
     // no mark past z at all: when m's lowest mark already exceeds z, every
-    // mark of m is kept; m < z means none is (m = 0 included).
+    // mark is kept, and m < z means none is (m = 0 included).
     if ((m & -m) > z) return m;
     if (m < z) return 0;
     // Otherwise smear z's first mark over every later byte and drop those
