@@ -70,6 +70,8 @@ TEST(WordAtATime, LastMarkAndMarksThroughFirstForEveryMarkSet) {
       const unsigned through = m & (first_zero | (first_zero - 1));
       ASSERT_EQ(marks_through_first(marks_at(m), marks_at(z)), marks_at(through))
           << "m=" << m << " z=" << z;
+      ASSERT_EQ(none_through_first(marks_at(m), marks_at(z)), through == 0)
+          << "m=" << m << " z=" << z;
     }
   }
 }

@@ -65,9 +65,7 @@ LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
   const Word f = maybe_zero(y, k);
   if (f == 0) return 0;
   const Word m = zero_marks_after_filter(y, f);
-  // What follows the terminator is often the next string of an array, and
-  // its matches alone can set the filter off.
-  if (m < z) return 0;
+  if (none_through_first(m, z)) return 0;
   return marks_through_first(m, z);
 }
 

@@ -121,6 +121,16 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   }
 }
 
+// Whether no mark of m lies at or before the first mark of z (z != 0), as
+// marks_through_first(m, z) == 0 but quicker on big-endian targets, where
+// it is one comparison: for a word whose only matches may be those of what
+// follows its terminator (often the next string of an array), the test to
+// make first.
+LIBC_ALWAYS_INLINE bool none_through_first(Word m, Word z) {
+  if constexpr (kLittleEndian) return (m & (z ^ (z - 1))) == 0;
+  else return m < z;
+}
+
 // Targets where counting a word's leading and trailing zero bits is one
 // instruction in every processor of the family. Elsewhere (SPARC V9 among
 // them) the compiler calls a library routine for it, so the count is done
