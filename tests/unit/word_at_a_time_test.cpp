@@ -76,17 +76,32 @@ TEST(WordAtATime, LastMarkAndMarksThroughFirstForEveryMarkSet) {
   }
 }
 
-TEST(WordAtATime, OnesBeforeCoversTheBytesBeforeTheOffsetOnly) {
+TEST(WordAtATime, MarksFromCoverTheBytesAtAndAfterTheOffsetOnly) {
   const Constants k = Constants::make();
   // Any number with the offset as its remainder gives the same word, an
   // address in the upper half included.
   for (std::uintptr_t base : {std::uintptr_t{0}, std::uintptr_t{kBytes * 1001},
                               ~std::uintptr_t{0} - (kBytes - 1)}) {
-    for (std::size_t offset = 1; offset < kBytes; ++offset) {
+    for (std::size_t offset = 0; offset < kBytes; ++offset) {
       Bytes expected{};
-      for (std::size_t i = 0; i < offset; ++i) expected[i] = 0x01;
-      EXPECT_EQ(ones_before(base + offset, k), word_of(expected))
+      for (std::size_t i = offset; i < kBytes; ++i) expected[i] = 0x80;
+      EXPECT_EQ(marks_from(base + offset, k), word_of(expected))
           << "base=" << base << " offset=" << offset;
+    }
+  }
+}
+
+TEST(WordAtATime, ZeroMarksWithinLeaveTheOtherBytesOut) {
+  const Constants k = Constants::make();
+  // Zero bytes everywhere but where a zero in the bytes left out must not
+  // disturb the others: next to 0x01, which a borrow would turn into a mark.
+  for (std::size_t offset = 0; offset < kBytes; ++offset) {
+    for (unsigned zeros = 0; zeros < (1u << kBytes); ++zeros) {
+      Bytes bytes;
+      for (std::size_t i = 0; i < kBytes; ++i) bytes[i] = (zeros >> i) & 1 ? 0 : 0x01;
+      const unsigned kept = zeros & ~((1u << offset) - 1);
+      ASSERT_EQ(zero_marks_within(word_of(bytes), marks_from(offset, k), k), marks_at(kept))
+          << "offset=" << offset << " zeros=" << zeros;
     }
   }
 }

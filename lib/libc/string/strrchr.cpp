@@ -81,18 +81,13 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(s);
   const AliasedWord *p = reinterpret_cast<const AliasedWord *>(start & ~uintptr_t{kBytes - 1});
 
-  // The first word: bytes before the string neither end it nor match. (An
-  // aligned start, the common case, has none.) Only these patched values
-  // count for it, so the search never reads this word again.
+  // The first word: bytes before the string neither end it nor match, so
+  // its marks leave them out. (An aligned start, the common case, has none,
+  // and the same instructions serve both.)
+  const Word string_bytes = marks_from(start, k);
   Word x = *p;
-  Word y = x ^ pattern;
-  if (start % kBytes != 0) {
-    const Word before = ones_before(start, k);
-    x |= before;
-    y |= before;
-  }
-  Word z = zero_marks(x, k);
-  Word m = zero_marks(y, k);
+  Word z = zero_marks_within(x, string_bytes, k);
+  Word m = zero_marks_within(x ^ pattern, string_bytes, k);
   if (z != 0) {
     if (m == 0) return nullptr;
     m = marks_through_first(m, z);

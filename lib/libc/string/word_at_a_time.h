@@ -89,14 +89,19 @@ LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
 // own bit 7 (bits crossing into the next byte land below the marks).
 LIBC_ALWAYS_INLINE Word zero_marks_after_filter(Word x, Word f) { return f & ~(x | (x << 7)); }
 
-// 0x01 in each byte at an address offset below offset % kBytes (which must
-// not be zero), zero elsewhere. OR-ed into a word, it makes those bytes
-// nonzero; OR-ed into the word XOR a pattern, it makes them match nothing.
-// Any number with that remainder will do (an address, say): the shift count
-// is taken modulo the word's width, which shift instructions do for free.
-LIBC_ALWAYS_INLINE Word ones_before(uintptr_t offset, Constants k) {
-  const unsigned unused_bits = unsigned(0 - 8 * offset) % (8 * kBytes);
-  return kLittleEndian ? k.ones >> unused_bits : k.ones << unused_bits;
+// kHighs in each byte at an address offset of at least offset % kBytes,
+// zero in the bytes before. Any number with that remainder will do (an
+// address, say): the shift count is taken modulo the word's width, which
+// shift instructions do for free, and a remainder of zero keeps every byte.
+LIBC_ALWAYS_INLINE Word marks_from(uintptr_t offset, Constants k) {
+  const unsigned skipped_bits = unsigned(8 * offset) % (8 * kBytes);
+  return kLittleEndian ? k.highs << skipped_bits : k.highs >> skipped_bits;
+}
+
+// Exact marks of the zero bytes of x among the bytes `keep` marks: as
+// zero_marks, whose last step is the mask that picks the bytes anyway.
+LIBC_ALWAYS_INLINE Word zero_marks_within(Word x, Word keep, Constants k) {
+  return keep & ~(((x | k.highs) - k.ones) | x);
 }
 
 // Of the marks in m, those at or before the first mark of z (z != 0).
