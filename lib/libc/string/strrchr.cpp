@@ -62,11 +62,13 @@ LIBC_ALWAYS_INLINE Match last_match_in_block(const AliasedWord *block, Word patt
 LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
                                                   Constants k) {
   const Word y = x ^ pattern;
+  // The filter marks every match and more, so when none of its marks comes
+  // before the terminator, no match does: the usual answer, and without
+  // the exact marks the matches of what follows the terminator (often the
+  // next string of an array) cost nothing either.
   const Word f = maybe_zero(y, k);
-  if (f == 0) return 0;
-  const Word m = zero_marks_after_filter(y, f);
-  if (none_through_first(m, z)) return 0;
-  return marks_through_first(m, z);
+  if (none_through_first(f, z)) return 0;
+  return marks_through_first(zero_marks_after_filter(y, f), z);
 }
 
 }  // namespace
