@@ -91,7 +91,7 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   Word z = zero_marks_within(x, string_bytes, k);
   Word m = zero_marks_within(x ^ pattern, string_bytes, k);
   if (z != 0) {
-    if (m == 0) return nullptr;
+    if (m == 0) return nullptr;  // a short string without a match: settled at once
     m = marks_through_first(m, z);
     return m != 0 ? byte_at(p, last_mark_offset(m, k)) : nullptr;
   }
