@@ -73,13 +73,18 @@ LIBC_ALWAYS_INLINE Word maybe_zero_either(Word x, Word y, Constants k) {
   return ((x - k.ones) | (y - k.ones)) & k.highs;
 }
 
-// Exact marks of the zero bytes of x. With bit 7 forced on, a byte minus one
-// keeps bit 7 exactly when its low seven bits are not all zero, and never
-// borrows from the next byte; OR-ing x in adds bytes whose own bit 7 is set.
-// Bit 7 stays clear only for a zero byte. (The same two constants as the
-// filter, so no third one is built.)
+// Exact marks of the zero bytes of x among the bytes `keep` marks (every
+// byte: zero_marks below). With bit 7 forced on, a byte minus one keeps bit
+// 7 exactly when its low seven bits are not all zero, and never borrows from
+// the next byte; OR-ing x in adds bytes whose own bit 7 is set. Bit 7 stays
+// clear only for a zero byte, and the last step, a mask, picks the bytes.
+// (The same two constants as the filter, so no third one is built.)
+LIBC_ALWAYS_INLINE Word zero_marks_within(Word x, Word keep, Constants k) {
+  return keep & ~(((x | k.highs) - k.ones) | x);
+}
+
 LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
-  return k.highs & ~(((x | k.highs) - k.ones) | x);
+  return zero_marks_within(x, k.highs, k);
 }
 
 // The same marks once the filter has fired (f = maybe_zero(x, k) != 0),
@@ -96,12 +101,6 @@ LIBC_ALWAYS_INLINE Word zero_marks_after_filter(Word x, Word f) { return f & ~(x
 LIBC_ALWAYS_INLINE Word marks_from(uintptr_t offset, Constants k) {
   const unsigned skipped_bits = unsigned(8 * offset) % (8 * kBytes);
   return kLittleEndian ? k.highs << skipped_bits : k.highs >> skipped_bits;
-}
-
-// Exact marks of the zero bytes of x among the bytes `keep` marks: as
-// zero_marks, whose last step is the mask that picks the bytes anyway.
-LIBC_ALWAYS_INLINE Word zero_marks_within(Word x, Word keep, Constants k) {
-  return keep & ~(((x | k.highs) - k.ones) | x);
 }
 
 // Of the marks in m, those at or before the first mark of z (z != 0).
