@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "references.h"
 
 // Aligned so that where the linker happens to put the loop, which moves its

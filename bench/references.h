@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // What the library's code is measured against, built with the library's own
 // flags so that only the algorithm differs.
 #ifndef BENCH_REFERENCES_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The strings both benchmarks search, in four shapes, built from the
 // components of real paths so that no byte is picked to suit a particular
 // search technique.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler settings for the project's own code, as interface targets so that
 # third-party code built alongside (GoogleTest) keeps its own.
 

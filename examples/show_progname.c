@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Sets the program's name from a path and lets the C library's own
  * diagnostics report it.

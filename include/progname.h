@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * progname.h - the name a running program identifies itself by.
  */

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The benchmarks; never part of the tests. First the deterministic one:
 # instructions per call on sparc64, counted from qemu's per-instruction log.
 # Then host timings with Google Benchmark. Tables go to stdout, CSV files

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main job: build the library for 64-bit SPARC and run the example
 # program under emulation. An optional argument is the path to set the name
 # from.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every test: each preset is configured, built and tested in turn, and the
 # script fails if any of them fails.
 set -euo pipefail

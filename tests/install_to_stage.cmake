@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs BUILD_DIR into an empty STAGE_DIR, so no file of an earlier
 # install can stand in for a missing one.
 file(REMOVE_RECURSE ${STAGE_DIR})

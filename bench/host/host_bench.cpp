@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host timings of the library's search and setter against the C library's
 // strrchr (glibc picks its AVX2 version on this machine) and a byte loop.
 // Names are FUNCTION/SHAPE/LENGTH; ratios.awk pairs them up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Pairs host_bench's fastest repetitions (Google Benchmark CSV, names
 # FUNCTION/SHAPE/LENGTH_min) into ratios: the library's search against
 # glibc's strrchr and against the byte loop, and setprogname against the

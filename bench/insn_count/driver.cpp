@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program measured under qemu-sparc64 -singlestep -d exec,nochain: every
 // measured call sits between bench_mark_begin() and bench_mark_end(), and
 // insn_counter counts what runs after the first returns and before the

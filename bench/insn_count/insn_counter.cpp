@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts, in a qemu "-singlestep -d exec,nochain" log read from stdin, the
 // guest instructions executed in each region between the marker functions.
 //

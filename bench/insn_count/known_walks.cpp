@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two hand-written walks whose instruction counts are known exactly, for the
 // counter to be checked against before its figures are trusted. Both walk a
 // string to its NUL; they differ in how their loop branch treats its delay

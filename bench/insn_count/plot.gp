@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Instructions per call against string length, from report.awk's CSV:
 #   gnuplot -e "csv='IN.csv'; png='OUT.png'" plot.gp
 # One panel per start alignment; solid lines are setprogname, dashed lines

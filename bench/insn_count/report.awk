@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns the driver's region descriptions pasted beside insn_counter's counts
 # ("WHAT SHAPE LENGTH ALIGN COUNT" per line) into the table on stdout, the
 # CSV file `csv`, and the targets summary. Fails if the counter does not

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the per-target toolchain files: Debian's cross compilers for
 # DEBIAN_CROSS_TRIPLET, with the target's programs run under QEMU user-mode
 # emulation against the cross C library's sysroot.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit x86, little-endian.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(DEBIAN_CROSS_TRIPLET i686-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit PowerPC, big-endian.
 set(CMAKE_SYSTEM_PROCESSOR powerpc)
 set(DEBIAN_CROSS_TRIPLET powerpc-linux-gnu)

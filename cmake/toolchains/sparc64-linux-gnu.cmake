@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit SPARC V9, big-endian.
 set(CMAKE_SYSTEM_PROCESSOR sparc64)
 set(DEBIAN_CROSS_TRIPLET sparc64-linux-gnu)

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // How this library binds its symbols, in one place.
 //
 // Every source file declares its entry points and the library-internal names

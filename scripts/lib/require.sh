@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts in scripts/: installs what a script needs, and only
 # what is missing.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The static archive holds exactly the objects the ABI checks read, so no
 # object joins the library without rules of its own.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads one object of the installed static archive back with the target's
 # readelf and checks the rules every object of this library keeps: built for
 # the target as position-independent code, one defined entry point with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads the installed shared library back with the target's readelf and
 # checks it against the reviewed ABI: it exports exactly the public
 # functions the version script lists (weak, default visibility), none of the

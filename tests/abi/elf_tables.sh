@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the ABI checks: readelf's tables as plain lines, one entry per
 # line and one field per word, so the checks can match them with `read`.
 # READELF must name the target's readelf.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The edge table from C, through the public header only, linked against the
  * static archive and against the shared library as a user program would be.

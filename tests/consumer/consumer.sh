@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the consumer project against the installed tree, moved to a new
 # place first, one way (CMake's find_package or pkg-config) and with one
 # linkage, then runs it and checks what it printed and what it needs.

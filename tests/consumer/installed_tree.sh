@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What `cmake --install` does: it reports only the files it installs, and
 # they are the library, the header, the man pages and the package files,
 # none of which refers to the build, the sources or the install location.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: _libc_strrchr against a byte loop, with the string
 // placed at every alignment and ending on the last byte before an
 // inaccessible page, so a read past the terminator's word faults.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Before anything sets it, the name is the one glibc set at start-up: the
  * final component of argv[0], in glibc's own variable. Then one name set and

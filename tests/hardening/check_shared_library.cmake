@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads the hardening of a shared library back from its program headers and
 # dynamic section, and fails naming every property that is missing.
 #   cmake -DREADELF=... -DLIBRARY=... -P check_shared_library.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless LIBRARY's dynamic symbol table references every symbol in
 # REQUIRED as undefined (to be bound to the C library at load).
 #   cmake -DREADELF=... -DLIBRARY=... -DREQUIRED=a;b -P check_undefined_symbols.cmake

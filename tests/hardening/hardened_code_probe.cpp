@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code that hardened compile flags must change: a local array gets a stack
 // canary (-fstack-protector-strong), and a copy of unknown length into an
 // object of known size becomes a checked copy (_FORTIFY_SOURCE).

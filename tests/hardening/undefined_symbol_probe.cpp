@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls a function that nothing defines: linking this must fail.
 extern "C" void progname_probe_never_defined();
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The public header in one language mode: a caller compiles cleanly with
 # -Wall -Wextra -pedantic -Werror, a null argument to setprogname is
 # diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include

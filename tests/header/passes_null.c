@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Must not compile with warnings as errors: the parameter is non-null. */
 #include <progname.h>
 

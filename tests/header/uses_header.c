@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A caller of the public header, compiled as C and as C++ in each language
  * mode with warnings as errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // setprogname on arguments placed so that a stray access cannot pass
 // unnoticed: the terminator is the last byte before an inaccessible page,
 // and the page holding the string is either writable (the bytes are compared

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * setprogname allocates nothing. This program replaces malloc, calloc,
  * realloc and free for the whole process with counting wrappers around the C

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the link scenarios: builds small C programs with the target's C
 # driver against the installed header and libraries, as a user would, and
 # runs them on the target (under its emulator when cross-compiling).

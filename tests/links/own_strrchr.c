@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Defines the process's strrchr: right for every caller, except that it
  * aborts when handed the string this program passes to setprogname, which

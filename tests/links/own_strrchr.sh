@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program defines strrchr itself: the setter finds the name without it,
 # linked statically and dynamically.
 source "$(dirname "$0")/link_kit.sh"

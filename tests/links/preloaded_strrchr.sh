@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A preloaded library defines strrchr: the program's own call reaches it
 # (so it is in force), the setter's search does not.
 source "$(dirname "$0")/link_kit.sh"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Preloaded into the program: a strrchr that is right for every caller,
  * says so when handed the probe string, and aborts when handed the path the

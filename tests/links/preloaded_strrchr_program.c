@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Run with a strrchr preloaded: the program's own call reaches it, the
  * setter's search does not.

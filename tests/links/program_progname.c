@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Defines __progname itself. Dynamically linked, the program's variable
  * takes the place of the C library's for the whole process, so it is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program defines __progname itself.
 #
 # Dynamically linked, the program's definition is the process's variable:

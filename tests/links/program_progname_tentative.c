@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Declares __progname with a tentative definition, compiled with -fcommon:
  * statically linked, the C library's definition takes its place, so the

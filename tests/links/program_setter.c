@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The program's own setprogname: a strong definition, which takes
  * precedence over the library's weak one wherever both are linked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program defines a strong setprogname: its definition wins. Statically
 # linked, the library's setter object is named on the link line before the
 # program's own, so the linker sees both definitions and must prefer the

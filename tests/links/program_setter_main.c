@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Calls setprogname from a file of its own, so the linker decides which
  * definition the call reaches: it must be the program's.

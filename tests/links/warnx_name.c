@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Reports through the C library's warnx before and after setting its name
  * from argv[1]: the second report must carry the name set.

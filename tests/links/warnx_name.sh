@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The C library's diagnostics print the name set: before the call warnx
 # names the program by its file, after it by the name set.
 source "$(dirname "$0")/link_kit.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A man page formats with no warning at all, for print and for a terminal:
 # groff prints nothing when the page is clean.
 #

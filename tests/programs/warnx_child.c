@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Sets its name from argv[1] and reports through the C library's warnx. */
 #include <err.h>
 #include <progname.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One writer sets the name over and over while reader threads load it. Each
 // argument is written into a fresh slot just before it is published, so a
 // reader that sees a pointer without the characters behind it (a missing

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // How the concurrency tests read the name: through the library's getter,
 // whose acquire load pairs with setprogname's release store.
 #ifndef READ_PROGNAME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // setprogname from a signal handler that interrupts the main thread at
 // arbitrary points of a loop in which it sets and reads the name itself,
 // often inside its own setprogname call. A lock in setprogname would

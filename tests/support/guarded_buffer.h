@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A buffer whose last byte sits directly before an inaccessible page, so a
 // read past the end faults instead of passing unnoticed.
 #ifndef GUARDED_BUFFER_H

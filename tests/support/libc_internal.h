@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The library-internal names the tests call directly. They are hidden in the
 // library, so tests that use them link the static archive.
 #ifndef LIBC_INTERNAL_TEST_H

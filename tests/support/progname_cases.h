@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Arguments and the name each must yield, shared by the C++ and C tests.
  * name_offset is where in the argument the name starts: the tests check

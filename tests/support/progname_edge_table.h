@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Runs the edge table through setprogname from C, each case on a copy that
  * stays allocated (the name points into it), and reports each failure on

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The byte loop every string-search test compares against.
 #ifndef STRRCHR_MODEL_H
 #define STRRCHR_MODEL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word-at-a-time helpers against byte-by-byte answers, on words built
 // from bytes in address order, so the same cases hold for either byte order.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "libc_symbols.h"
 #include "string/word_at_a_time.h"
 

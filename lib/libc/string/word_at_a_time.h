@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Word-at-a-time helpers for the string functions: a machine word is
 // examined as a vector of bytes with ordinary integer arithmetic.
 //

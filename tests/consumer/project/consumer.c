@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A program of another project: it knows the library only through the
  * installed header and package files.
