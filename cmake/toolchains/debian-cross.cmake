@@ -16,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The emulated loader falls back to the host's loader cache, which can name
 # a host library of the same architecture (a 32-bit x86 C library on an
 # x86_64 host); the library path keeps programs on the cross C library.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${DEBIAN_CROSS_QEMU} -L ${DEBIAN_CROSS_SYSROOT}
-    -E LD_LIBRARY_PATH=${DEBIAN_CROSS_SYSROOT}/lib)
+# A target with no working emulator leaves DEBIAN_CROSS_QEMU empty.
+if(DEBIAN_CROSS_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DEBIAN_CROSS_QEMU} -L ${DEBIAN_CROSS_SYSROOT}
+      -E LD_LIBRARY_PATH=${DEBIAN_CROSS_SYSROOT}/lib)
+endif()

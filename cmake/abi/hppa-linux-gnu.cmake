@@ -1,0 +1,14 @@
+# SPDX-License-Identifier: MIT
+# 32-bit PA-RISC, big-endian, glibc.
+set(ABI_POINTER_BITS 32)
+set(ABI_BYTE_ORDER BIG_ENDIAN)
+set(ABI_MACHINE "HPPA")
+set(ABI_PIC_CODE_RELOCS R_PARISC_PCREL* R_PARISC_DLTIND* R_PARISC_DLTREL*)
+# The data linkage table is the GOT; code reaches it through %r19.
+set(ABI_GOT_RELOCS *:R_PARISC_DLTIND*)
+set(ABI_PC_THUNKS "")
+set(ABI_LINKER_DEFINED_SYMBOLS "")
+set(ABI_LIBC_NEEDED libc.so.6)
+set(ABI_LOADER /lib/ld.so.1)
+set(ABI_CANNOT_RUN "")
+set(ABI_CANNOT_RUN_REASON "")
