@@ -120,12 +120,19 @@ done <"$work/symbols"
 ((defines_ok)) && pass defines
 
 # --- No second name for the entry point: another symbol at its address
-# would be a way to reach the code that bypasses its binding.
+# would be a way to reach the code that bypasses its binding. The
+# assembler's own local markers name no code: mapping symbols ($x, $d, and
+# riscv's $x<isa>) say what kind of bytes follow, and .L labels are kept
+# for linker relaxation.
+assembler_marker() { # TYPE BIND NAME
+  [[ $1 == NOTYPE && $2 == LOCAL && ($3 == '$'[a-z]* || $3 == .L*) ]]
+}
 if ((found == 1)); then
   alias_ok=1
   while read -r type bind vis ndx value name; do
     [[ $name != "$want_name" && $ndx == "$want_ndx" && $value == "$want_value" ]] || continue
     [[ $type == FUNC || $type == OBJECT || $type == NOTYPE || $type == IFUNC ]] || continue
+    assembler_marker "$type" "$bind" "$name" && continue
     fail alias "$name ($bind $vis) is a second name for $want_name"
     alias_ok=0
   done <"$work/symbols"

@@ -6,12 +6,21 @@
 # type bind visibility section-index value name, for every named symbol but
 # files and sections (SPARC's nameless entries only declare which global
 # registers the code uses). Pass --dyn-syms for the dynamic symbol table.
+# Some targets' readelf annotates the visibility in brackets, in one or more
+# words (powerpc64le's "[<localentry>: 8]", alpha's "[STD GPLOAD]").
 elf_symbols() {
   local table=--syms
   [[ $1 == --dyn-syms ]] && { table=--dyn-syms; shift; }
   "$READELF" "$table" -W "$1" | awk '
-    $1 ~ /^[0-9]+:$/ && NF >= 8 && $4 != "FILE" && $4 != "SECTION" {
-      name = $8; sub(/@.*/, "", name); print $4, $5, $6, $7, $2, name
+    $1 ~ /^[0-9]+:$/ && $4 != "FILE" && $4 != "SECTION" {
+      field = 7
+      if ($field ~ /^\[/) {
+        while (field <= NF && $field !~ /\]$/) field++
+        field++
+      }
+      if (field + 1 > NF) next
+      name = $(field + 1); sub(/@.*/, "", name)
+      print $4, $5, $6, $field, $2, name
     }'
 }
 
@@ -63,14 +72,15 @@ elf_header_check() {
   return 0
 }
 
-# Names the C++ runtime, the unwinder and libgcc's arithmetic helpers give
-# their routines; the library must not reach any of them.
+# Names the C++ runtime, the unwinder and libgcc's helpers (arithmetic, and
+# the atomics a target without the instructions gets as calls) give their
+# routines; the library must not reach any of them.
 elf_runtime_helper_kind() {
   case $1 in
     __cxa_* | __gxx_personality* | _Unwind_* | __dynamic_cast | _ZSt* | \
       _Znw* | _Zna* | _Zdl* | _Zda* | _ZTV* | _ZTI*)
       echo "C++ runtime" ;;
-    __*[sdt]i[234]) echo "libgcc helper" ;;
+    __*[sdt]i[234] | __sync_* | __atomic_*) echo "libgcc helper" ;;
     *) return 1 ;;
   esac
 }

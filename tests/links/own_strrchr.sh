@@ -31,7 +31,9 @@ else
   link "$program" shared "$sources/own_strrchr.c"
   # A library's strrchr reference binds to the program's definition only if
   # the program exports it; without that this scenario would prove nothing.
-  "$readelf" --dyn-syms -W "$program" | awk '$8 == "strrchr" && $7 != "UND"' | grep -q . ||
+  # (The ABI checks' reader, in a subshell that keeps their reporting apart.)
+  (READELF=$readelf && source "$sources/../abi/elf_tables.sh" &&
+    elf_symbols --dyn-syms "$program") | awk '$6 == "strrchr" && $4 != "UND"' | grep -q . ||
     fail "the program's strrchr is not exported to the libraries it loads"
 fi
 
