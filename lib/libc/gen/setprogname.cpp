@@ -3,10 +3,27 @@
 
 #include "libc_symbols.h"
 
+namespace {
+
+// One release store of the final pointer: a thread that loads the name with
+// acquire ordering sees the whole string, never an interim value.
+inline void publish_name(const char **where, const char *name) {
+#if defined(__hppa__)
+  // GCC makes every atomic store on hppa a call to libgcc's
+  // __sync_lock_test_and_set, so that it cannot fall inside the kernel's
+  // emulated compare-and-swap of the same word. Nothing compares and swaps
+  // the name, so the release fence and one aligned word store (single-copy
+  // atomic) are the release store, and the setter calls nothing.
+  __atomic_thread_fence(__ATOMIC_RELEASE);
+  *static_cast<const char *volatile *>(where) = name;
+#else
+  __atomic_store_n(where, name, __ATOMIC_RELEASE);
+#endif
+}
+
+}  // namespace
+
 LIBC_PUBLIC void setprogname(const char *progname) {
   const char *tmpn = _libc_strrchr(progname, '/');
-  const char *name = tmpn != nullptr ? tmpn + 1 : progname;
-  // One release store of the final pointer: a thread that loads the name
-  // with acquire ordering sees the whole string, never an interim value.
-  __atomic_store_n(&__progname, name, __ATOMIC_RELEASE);
+  publish_name(&__progname, tmpn != nullptr ? tmpn + 1 : progname);
 }
