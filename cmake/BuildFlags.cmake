@@ -27,9 +27,15 @@ target_compile_options(progname_libc_flags INTERFACE -fpic)
 
 # Hardening a distribution would build the library with. Fortification needs
 # the optimizer (glibc warns without it), so unoptimized builds go without.
+# GCC has no stack protector on some targets (alpha, hppa) and only warns
+# that it ignores the flag; tests/hardening follows PROGNAME_STACK_PROTECTOR.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-fstack-protector-strong -Werror")
+check_cxx_source_compiles("int main() { return 0; }" PROGNAME_STACK_PROTECTOR)
+unset(CMAKE_REQUIRED_FLAGS)
 add_library(progname_hardening INTERFACE)
 target_compile_options(progname_hardening INTERFACE
-  -fstack-protector-strong
+  $<$<BOOL:${PROGNAME_STACK_PROTECTOR}>:-fstack-protector-strong>
   "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 target_link_libraries(progname_libc_flags INTERFACE progname_hardening)
 
