@@ -11,12 +11,16 @@
 # pkg-config; LINKAGE is shared or static; LIBDIR is the library directory
 # relative to the prefix. TOOLCHAIN is a cross build's CMake toolchain file,
 # or - for none. The EMULATOR words run a target program (QEMU user mode,
-# whose -E sets the guest's environment), or are absent.
+# whose -E sets the guest's environment), or are absent. From the
+# environment: PROGNAME_C_FLAGS, the build's C flags; ABI_LOADER and
+# ABI_LIBC_NEEDED, the loader and C library a program must name.
 set -euo pipefail
 way=$1 linkage=$2 stage=$3 libdir=$4 work=$5 cmake=$6 generator=$7 pkg_config=$8
 cc=$9 readelf=${10} toolchain=${11}
 shift 11
 emulator=("$@")
+read -ra build_cflags <<<"${PROGNAME_C_FLAGS:-}"
+: "${ABI_LOADER:?}" "${ABI_LIBC_NEEDED:?}"
 project_dir=$(cd "$(dirname "$0")/project" && pwd)
 
 rm -rf "$work"
@@ -65,7 +69,7 @@ case $way in
     fi
     program=$work/consumer
     # shellcheck disable=SC2086 # the flags are words
-    run_logged "$work/build.log" "$cc" -Wall -Wextra -Werror $cflags \
+    run_logged "$work/build.log" "$cc" "${build_cflags[@]}" -Wall -Wextra -Werror $cflags \
       -I"$project_dir/../../support" "$project_dir/consumer.c" $libs -o "$program"
     ;;
   *)
@@ -85,6 +89,14 @@ elif [[ $linkage == static && $needed == *libprogname* ]]; then
   fail "a static link still needs $needed"
 else
   pass "linked $linkage"
+fi
+interpreter=$("$readelf" -lW "$program" |
+  sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
+if [[ $interpreter == "$ABI_LOADER" ]] && grep -qxF "$ABI_LIBC_NEEDED" <<<"$needed"; then
+  pass "asks for the loader $ABI_LOADER and needs $ABI_LIBC_NEEDED"
+else
+  fail "asks for the loader '$interpreter' and needs '$needed';" \
+    "expected $ABI_LOADER and $ABI_LIBC_NEEDED"
 fi
 if [[ $needed == *libstdc++* ]]; then
   fail "the program needs the C++ runtime: it was not linked as C"

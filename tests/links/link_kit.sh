@@ -3,15 +3,22 @@
 # driver against the installed header and libraries, as a user would, and
 # runs them on the target (under its emulator when cross-compiling).
 #
-#   SCENARIO.sh --cc=CC --readelf=R --ar=A --include=DIR --lib=DIR
-#               --work=DIR --linkage=static|shared [-- EMULATOR...]
+#   SCENARIO.sh --cc=CC [--cflags=FLAGS] --readelf=R --ar=A --include=DIR
+#               --lib=DIR --loader=PATH --libc-needed=SONAME --work=DIR
+#               --linkage=static|shared [-- EMULATOR...]
+#
+# FLAGS are the build's C flags, as one word; the loader and the C
+# library's SONAME are what a dynamically linked program must name.
 set -euo pipefail
 
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-emulator=()
+emulator=() cflags=()
 while (($#)); do
   case $1 in
     --cc=*) cc=${1#*=} ;;
+    --cflags=*) read -ra cflags <<<"${1#*=}" ;;
+    --loader=*) loader=${1#*=} ;;
+    --libc-needed=*) libc_needed=${1#*=} ;;
     --readelf=*) readelf=${1#*=} ;;
     --ar=*) ar=${1#*=} ;;
     --include=*) include=${1#*=} ;;
@@ -32,9 +39,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The C driver as a user runs it, with this project's warnings.
+# The C driver as a user runs it, with the build's flags and this
+# project's warnings.
 user_cc() {
-  "$cc" -O2 -Wall -Wextra -Werror -I"$include" "$@"
+  "$cc" "${cflags[@]}" -O2 -Wall -Wextra -Werror -I"$include" "$@"
 }
 
 # link OUTPUT static|shared SOURCE-OR-ARGUMENT...
@@ -52,8 +60,20 @@ link() {
     fi
   else
     user_cc -o "$output" "$@" -L"$lib" -Wl,-rpath,"$lib" -lprogname || return 1
-    if ! "$readelf" -dW "$output" | grep -q '(NEEDED).*\[libprogname\.so\.1\]'; then
+    local needed interpreter
+    needed=$("$readelf" -dW "$output" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+    interpreter=$("$readelf" -lW "$output" |
+      sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
+    if ! grep -qxF libprogname.so.1 <<<"$needed"; then
       echo "$output does not load libprogname.so.1" >&2
+      return 1
+    fi
+    if ! grep -qxF "$libc_needed" <<<"$needed"; then
+      echo "$output does not need the C library $libc_needed: $needed" >&2
+      return 1
+    fi
+    if [[ $interpreter != "$loader" ]]; then
+      echo "$output asks for the loader '$interpreter', expected '$loader'" >&2
       return 1
     fi
   fi
