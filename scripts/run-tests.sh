@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test: each preset is configured, built and tested in turn, and the
-# script fails if any of them fails.
+# Every test: each preset is configured, built and tested, and the script
+# fails if any of them fails. Presets run side by side (PROGNAME_PRESET_JOBS
+# at a time, the number of processors by default), each into a log of its
+# own under build/logs/, printed whole when the preset ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
   "${TEST_TOOLS[@]}"
+
+presets=(host host-asan host-tsan sparc64 powerpc i686 s390x powerpc64 powerpc64le
+  aarch64 riscv64 armhf sparc mips mips64el m68k hppa alpha sh4 x32)
+parallel=${PROGNAME_PRESET_JOBS:-$(nproc)}
+# Each preset's tests run in parallel too; most of them wait on an emulator.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # GCC 12's ThreadSanitizer cannot map its shadow memory when the kernel
 # randomizes mmap with more than 28 bits; such a machine runs that preset
@@ -21,9 +29,31 @@ run_preset() {
   fi
 }
 
-presets=(host host-asan host-tsan sparc64 powerpc i686)
+logs=build/logs
+mkdir -p "$logs"
+declare -A preset_of
+failed=()
+report() { # PID STATUS
+  local preset=${preset_of[$1]}
+  echo "=== $preset ($( ((${2} == 0)) && echo passed || echo "FAILED, status $2"))"
+  cat "$logs/$preset.log"
+  ((${2} == 0)) || failed+=("$preset")
+}
+wait_for_one() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  report "$pid" "$status"
+}
+
 for preset in "${presets[@]}"; do
-  echo "=== $preset ==="
-  run_preset "$preset"
+  while (($(jobs -rp | wc -l) >= parallel)); do wait_for_one; done
+  run_preset "$preset" >"$logs/$preset.log" 2>&1 &
+  preset_of[$!]=$preset
 done
+while (($(jobs -rp | wc -l) > 0)); do wait_for_one; done
+
+if ((${#failed[@]})); then
+  echo "Presets that failed: ${failed[*]}"
+  exit 1
+fi
 echo "All presets passed: ${presets[*]}"

@@ -33,11 +33,11 @@ require() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  if ! apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
+  if ! apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
     # A new machine may have no package lists yet.
     apt-get update -q >/dev/null 2>&1 ||
       { echo "error: apt-get update failed; cannot install ${missing[*]}" >&2; exit 1; }
-    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2 ||
+    apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >&2 ||
       { echo "error: apt-get could not install ${missing[*]}" >&2; exit 1; }
   fi
 }
@@ -48,9 +48,27 @@ BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++)
 # The cross targets: compilers (with their C libraries) and QEMU user mode.
 SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)
 
-# The other targets the code is proven on: 32-bit big- and little-endian.
-OTHER_TARGET_TOOLS=(powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
-  i686-linux-gnu-g++:g++-i686-linux-gnu qemu-ppc:qemu-user qemu-i386:qemu-user)
+# The other targets the code is proven on, one cross compiler each (the
+# toolchain files in cmake/toolchains/ name them); QEMU user mode runs them.
+# 32-bit SPARC is the sparc64 compiler's -m32 multilib.
+OTHER_TARGET_TOOLS=(
+  powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
+  i686-linux-gnu-g++:g++-i686-linux-gnu
+  s390x-linux-gnu-g++:g++-s390x-linux-gnu
+  powerpc64-linux-gnu-g++:g++-powerpc64-linux-gnu
+  powerpc64le-linux-gnu-g++:g++-powerpc64le-linux-gnu
+  aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
+  riscv64-linux-gnu-g++:g++-riscv64-linux-gnu
+  arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
+  /usr/lib/gcc-cross/sparc64-linux-gnu/12/32/libstdc++.so:g++-multilib-sparc64-linux-gnu
+  mips-linux-gnu-g++:g++-mips-linux-gnu
+  mips64el-linux-gnuabi64-g++:g++-mips64el-linux-gnuabi64
+  m68k-linux-gnu-g++:g++-m68k-linux-gnu
+  hppa-linux-gnu-g++:g++-hppa-linux-gnu
+  alpha-linux-gnu-g++:g++-alpha-linux-gnu
+  sh4-linux-gnu-g++:g++-sh4-linux-gnu
+  x86_64-linux-gnux32-g++:g++-x86-64-linux-gnux32
+  qemu-ppc:qemu-user)
 
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
