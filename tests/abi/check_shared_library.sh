@@ -4,8 +4,9 @@
 # checks it against the reviewed ABI: it exports exactly the public
 # functions the version script lists (weak, default visibility), none of the
 # library's internals and no definition of the process-wide variable; it
-# needs the C library alone; it has the expected SONAME and no text
-# relocations. Every broken rule is reported, then the exit status is 1.
+# contains no libgcc or C++ runtime routine; it needs the C library alone;
+# it has the expected SONAME and no text relocations. Every broken rule is
+# reported, then the exit status is 1.
 #
 #   check_shared_library.sh --readelf=R --library=libprogname.so --map=FILE
 #     --class=ELF64 --data="big endian" --machine="Sparc v9"
@@ -111,6 +112,25 @@ while read -r type bind vis ndx _ name; do
   fi
 done <"$work/dynamic"
 ((internals_ok)) && pass internals
+
+# --- Nothing of libgcc or the C++ runtime copied in: where the compiler
+# makes an operation a call (hppa's atomics), the link may take the routine
+# from libgcc into the library, hidden, where the dynamic table cannot show
+# it; the full symbol table does.
+elf_symbols "$library" >"$work/all_symbols"
+if [[ ! -s $work/all_symbols ]]; then
+  fail helpers "no symbol table to read: the library is stripped"
+else
+  helpers_ok=1
+  while read -r _ _ _ ndx _ name; do
+    [[ $ndx == UND ]] && continue
+    if kind=$(elf_runtime_helper_kind "$name"); then
+      fail helpers "contains $kind routine $name"
+      helpers_ok=0
+    fi
+  done <"$work/all_symbols"
+  ((helpers_ok)) && pass helpers
+fi
 
 # --- Dependencies and identity.
 sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' "$work/dynamic_section" | sort >"$work/needed"
