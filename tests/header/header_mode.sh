@@ -5,11 +5,14 @@
 # diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include
 # guard and the two functions.
 #
-#   header_mode.sh COMPILER LANGUAGE(c|c++) STANDARD INCLUDE_DIR SOURCE_DIR
+#   header_mode.sh COMPILER LANGUAGE(c|c++) STANDARD INCLUDE_DIR SOURCE_DIR [FLAGS]
+#
+# FLAGS are the build's flags for the language, as one word.
 set -euo pipefail
 compiler=$1 language=$2 standard=$3 include_dir=$4 source_dir=$5
-compile=("$compiler" -x "$language" -std="$standard" -Wall -Wextra -pedantic -Werror
-  -I "$include_dir")
+read -ra build_flags <<<"${6:-}"
+compile=("$compiler" "${build_flags[@]}" -x "$language" -std="$standard" -Wall -Wextra
+  -pedantic -Werror -I "$include_dir")
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
