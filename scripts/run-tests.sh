@@ -31,11 +31,12 @@ run_preset() {
 
 logs=build/logs
 mkdir -p "$logs"
-declare -A preset_of
+declare -A preset_of started_at
 failed=()
 report() { # PID STATUS
-  local preset=${preset_of[$1]}
-  echo "=== $preset ($( ((${2} == 0)) && echo passed || echo "FAILED, status $2"))"
+  local preset=${preset_of[$1]} outcome=passed
+  ((${2} == 0)) || outcome="FAILED, status $2"
+  echo "=== $preset ($outcome in $((SECONDS - started_at[$1])) s)"
   cat "$logs/$preset.log"
   ((${2} == 0)) || failed+=("$preset")
 }
@@ -48,7 +49,7 @@ wait_for_one() {
 for preset in "${presets[@]}"; do
   while (($(jobs -rp | wc -l) >= parallel)); do wait_for_one; done
   run_preset "$preset" >"$logs/$preset.log" 2>&1 &
-  preset_of[$!]=$preset
+  preset_of[$!]=$preset started_at[$!]=$SECONDS
 done
 while (($(jobs -rp | wc -l) > 0)); do wait_for_one; done
 
@@ -56,4 +57,4 @@ if ((${#failed[@]})); then
   echo "Presets that failed: ${failed[*]}"
   exit 1
 fi
-echo "All presets passed: ${presets[*]}"
+echo "All presets passed in $SECONDS s: ${presets[*]}"
