@@ -95,8 +95,7 @@ interpreter=$("$readelf" -lW "$program" |
 if [[ $interpreter == "$ABI_LOADER" ]] && grep -qxF "$ABI_LIBC_NEEDED" <<<"$needed"; then
   pass "asks for the loader $ABI_LOADER and needs $ABI_LIBC_NEEDED"
 else
-  fail "asks for the loader '$interpreter' and needs '$needed';" \
-    "expected $ABI_LOADER and $ABI_LIBC_NEEDED"
+  fail "asks for the loader '$interpreter' and needs '$(paste -sd' ' <<<"$needed")'; expected $ABI_LOADER and $ABI_LIBC_NEEDED"
 fi
 if [[ $needed == *libstdc++* ]]; then
   fail "the program needs the C++ runtime: it was not linked as C"
