@@ -18,10 +18,11 @@
 #     --got-relocs=RELSECTION:TYPE,... how a default-visibility variable is
 #                                    reached through the GOT (globs)
 #     [--pc-thunks=GLOB]             the compiler's PC-reading helpers
+#     [--linker-defined=NAME,...]    symbols the static linker defines
 set -euo pipefail
 source "$(dirname "$0")/elf_tables.sh"
 
-references='' may_reference='' pc_thunks=''
+references='' may_reference='' pc_thunks='' linker_defined=''
 for arg; do
   case $arg in
     --readelf=*) READELF=${arg#*=} ;;
@@ -37,6 +38,7 @@ for arg; do
     --pic-code-relocs=*) pic_code_relocs=${arg#*=} ;;
     --got-relocs=*) got_relocs=${arg#*=} ;;
     --pc-thunks=*) pc_thunks=${arg#*=} ;;
+    --linker-defined=*) linker_defined=${arg#*=} ;;
     *) echo "unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -71,9 +73,13 @@ matches_any() { # WORD GLOB,GLOB...
 # --- The file is what the target loads, and relocatable.
 elf_header_check "$object" "$class" "$data" "$machine" REL
 
+linker_defined_symbol() { [[ ,$linker_defined, == *,"$1",* ]]; }
+
 # --- Position-independent code: every relocation in an executable section
 # is PC-relative or goes through the GOT or PLT; an absolute one would need
-# the text patched at load time.
+# the text patched at load time. A linker-defined base (mips's _gp_disp) is
+# an offset from the code's own address whatever the relocation's kind, and
+# the static linker resolves it.
 pic_ok=1
 declare -A executable
 while read -r _ name flags; do
@@ -83,6 +89,7 @@ while read -r section type symbol; do
   target=${section#.rela}
   [[ $target == "$section" ]] && target=${section#.rel}
   [[ -n ${executable[$target]:-} ]] || continue
+  linker_defined_symbol "$symbol" && continue
   matches_any "$type" "$pic_code_relocs" ||
     { fail pic "$type against $symbol in $target is not position-independent"; pic_ok=0; }
 done <"$work/relocations"
@@ -126,7 +133,8 @@ if ((found == 1)); then
 fi
 
 # --- References: only the allowed ones, each with its visibility. The
-# linker defines _GLOBAL_OFFSET_TABLE_, whose address PIC code computes.
+# linker-defined symbols (the GOT's or TOC's base, whose address PIC code
+# computes) are no dependency.
 declare -A allowed_vis required
 IFS=, read -ra entries <<<"$references"
 for entry in "${entries[@]}"; do
@@ -149,7 +157,8 @@ references_ok=1
 declare -A referenced
 : >"$work/default_references"
 while read -r type bind vis ndx value name; do
-  [[ $ndx == UND && $name != _GLOBAL_OFFSET_TABLE_ ]] || continue
+  [[ $ndx == UND ]] || continue
+  linker_defined_symbol "$name" && continue
   referenced[$name]=1
   if kind=$(elf_runtime_helper_kind "$name"); then
     fail references "references $kind routine $name"
