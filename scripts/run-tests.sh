@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${TEST_TOOLS[@]}"
+  "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}"
 
 # GCC 12's ThreadSanitizer cannot map its shadow memory when the kernel
 # randomizes mmap with more than 28 bits; such a machine runs that preset
@@ -21,7 +21,7 @@ run_preset() {
   fi
 }
 
-presets=(host host-asan host-tsan sparc64 powerpc i686)
+presets=(host host-asan host-tsan host-musl sparc64 powerpc i686)
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   run_preset "$preset"

@@ -52,6 +52,11 @@ SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-use
 OTHER_TARGET_TOOLS=(powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
   i686-linux-gnu-g++:g++-i686-linux-gnu qemu-ppc:qemu-user qemu-i386:qemu-user)
 
+# The second C library, musl, for the host (preset host-musl): the compiler
+# driver and specs file, the headers and libraries, the dynamic linker.
+MUSL_TOOLS=(musl-gcc:musl-tools /usr/lib/x86_64-linux-musl/libc.so:musl-dev
+  /lib/ld-musl-x86_64.so.1:musl)
+
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 
