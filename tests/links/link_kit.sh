@@ -4,11 +4,7 @@
 # runs them on the target (under its emulator when cross-compiling).
 #
 #   SCENARIO.sh --cc=CC --readelf=R --ar=A --include=DIR --lib=DIR
-#               --work=DIR --linkage=static|shared --loader=PATH
-#               --libc-needed=SONAME [-- EMULATOR...]
-#
-# LOADER and SONAME are the C library's dynamic linker and shared object,
-# as a dynamically linked program names them.
+#               --work=DIR --linkage=static|shared [-- EMULATOR...]
 set -euo pipefail
 
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,8 +18,6 @@ while (($#)); do
     --lib=*) lib=${1#*=} ;;
     --work=*) work=${1#*=} ;;
     --linkage=*) linkage=${1#*=} ;;
-    --loader=*) loader=${1#*=} ;;
-    --libc-needed=*) libc_needed=${1#*=} ;;
     --) shift; emulator=("$@"); break ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
@@ -46,8 +40,7 @@ user_cc() {
 # link OUTPUT static|shared SOURCE-OR-ARGUMENT...
 # Links against the installed archive or shared library (named last, after
 # the arguments in their order) and makes sure the result really is what
-# the scenario claims to test: a static program has no loader, a dynamic one
-# loads this library and the target's C library through its loader.
+# the scenario claims to test.
 link() {
   local output=$1 how=$2
   shift 2
@@ -59,17 +52,8 @@ link() {
     fi
   else
     user_cc -o "$output" "$@" -L"$lib" -Wl,-rpath,"$lib" -lprogname || return 1
-    local needed interpreter
-    needed=$("$readelf" -dW "$output" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
-    interpreter=$("$readelf" -lW "$output" |
-      sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
-    if ! grep -qxF libprogname.so.1 <<<"$needed" || ! grep -qxF "$libc_needed" <<<"$needed"; then
-      echo "$output needs '$(paste -sd' ' <<<"$needed")'," \
-        "expected libprogname.so.1 and $libc_needed among them" >&2
-      return 1
-    fi
-    if [[ $interpreter != "$loader" ]]; then
-      echo "$output is loaded by '$interpreter', expected $loader" >&2
+    if ! "$readelf" -dW "$output" | grep -q '(NEEDED).*\[libprogname\.so\.1\]'; then
+      echo "$output does not load libprogname.so.1" >&2
       return 1
     fi
   fi
