@@ -18,6 +18,8 @@
 #                           a dependency
 #   ABI_LIBC_NEEDED         the C library's SONAME, as DT_NEEDED names it
 #   ABI_LOADER              the dynamic loader programs name in PT_INTERP
+#   ABI_LIBC_FORTIFY_SOURCE whether the C library's headers act on
+#                           _FORTIFY_SOURCE (checked copies); ON if unset
 #   ABI_CANNOT_RUN          what the emulator cannot run: "", static-programs,
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
@@ -48,6 +50,9 @@ if(NOT PROGNAME_ABI OR NOT EXISTS ${abi_entry})
                       "set(PROGNAME_ABI <triplet>) in the toolchain file")
 endif()
 include(${abi_entry})
+if(NOT DEFINED ABI_LIBC_FORTIFY_SOURCE)
+  set(ABI_LIBC_FORTIFY_SOURCE ON)
+endif()
 
 foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_PIC_CODE_RELOCS
              ABI_GOT_RELOCS ABI_PC_THUNKS ABI_LINKER_DEFINED_SYMBOLS ABI_LIBC_NEEDED

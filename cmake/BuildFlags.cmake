@@ -52,6 +52,9 @@ target_link_options(progname_shared_library_flags INTERFACE
 set(PROGNAME_SANITIZE "" CACHE STRING
     "Sanitizers for the whole build, as for -fsanitize= (empty: none)")
 if(PROGNAME_SANITIZE)
+  if(NOT PROGNAME_CXX_RUNTIME)
+    message(FATAL_ERROR "PROGNAME_SANITIZE needs sanitizer runtimes, which this C library lacks")
+  endif()
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     message(FATAL_ERROR "PROGNAME_SANITIZE names GCC's sanitizer runtimes; use GCC")
   endif()

@@ -32,7 +32,7 @@ void setprogname(const char *__path) __PROGNAME_NOTHROW __PROGNAME_NONNULL;
 
 /*
  * The program's name: the last one set, or until then whatever the C library
- * set at start-up (with glibc, the final component of argv[0]).
+ * set at start-up (with glibc and with musl, the final component of argv[0]).
  */
 const char *getprogname(void) __PROGNAME_NOTHROW;
 

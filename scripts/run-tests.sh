@@ -2,19 +2,24 @@
 # SPDX-License-Identifier: MIT
 # Every test: each preset is configured, built and tested, and the script
 # fails if any of them fails. Presets run side by side (PROGNAME_PRESET_JOBS
-# at a time, the number of processors by default), each into a log of its
-# own under build/logs/, printed whole when the preset ends.
+# at a time), each into a log of its own under build/logs/, printed whole
+# when the preset ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${TEST_TOOLS[@]}"
+  "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}"
 
-presets=(host host-asan host-tsan sparc64 powerpc i686 s390x powerpc64 powerpc64le
-  aarch64 riscv64 armhf sparc mips mips64el m68k hppa alpha sh4 x32)
-parallel=${PROGNAME_PRESET_JOBS:-$(nproc)}
-# Each preset's tests run in parallel too; most of them wait on an emulator.
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+presets=(host host-asan host-tsan host-musl sparc64 powerpc i686 s390x powerpc64
+  powerpc64le aarch64 riscv64 armhf sparc mips mips64el m68k hppa alpha sh4 x32)
+# Half as many presets at a time as there are processors, each building and
+# testing a few jobs wide: enough to keep every processor busy, while the
+# compilers running at once stay few enough for the machine's memory.
+processors=$(nproc)
+parallel=${PROGNAME_PRESET_JOBS:-$(((processors + 1) / 2))}
+jobs_per_preset=$(((processors + parallel - 1) / parallel + 1))
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs_per_preset}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs_per_preset}
 
 # GCC 12's ThreadSanitizer cannot map its shadow memory when the kernel
 # randomizes mmap with more than 28 bits; such a machine runs that preset

@@ -70,6 +70,11 @@ OTHER_TARGET_TOOLS=(
   x86_64-linux-gnux32-g++:g++-x86-64-linux-gnux32
   qemu-ppc:qemu-user)
 
+# The second C library, musl, for the host (preset host-musl): the compiler
+# driver and specs file, the headers and libraries, the dynamic linker.
+MUSL_TOOLS=(musl-gcc:musl-tools /usr/lib/x86_64-linux-musl/libc.so:musl-dev
+  /lib/ld-musl-x86_64.so.1:musl)
+
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 

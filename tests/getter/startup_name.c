@@ -1,15 +1,16 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * Before anything sets it, the name is the one glibc set at start-up: the
- * final component of argv[0], in glibc's own variable. Then one name set and
- * read back, so the shared build proves both entry points are exported.
+ * Before anything sets it, the name is the one the C library set at
+ * start-up (glibc and musl alike): the final component of argv[0], in the C
+ * library's own __progname. Then one name set and read back, so the shared
+ * build proves both entry points are exported.
  */
-#define _GNU_SOURCE
-#include <errno.h>
 #include <progname.h>
 
 #include <stdio.h>
 #include <string.h>
+
+extern const char *__progname;
 
 int main(int argc, char *argv[]) {
   if (argc < 1) return 2;
@@ -18,8 +19,8 @@ int main(int argc, char *argv[]) {
   int failed = 0;
 
   const char *at_start = getprogname();
-  if (at_start != program_invocation_short_name || strcmp(at_start, expected) != 0) {
-    fprintf(stderr, "at start-up: \"%s\", expected \"%s\" (glibc's own string)\n",
+  if (at_start != __progname || strcmp(at_start, expected) != 0) {
+    fprintf(stderr, "at start-up: \"%s\", expected \"%s\" (the C library's own string)\n",
             at_start, expected);
     failed = 1;
   }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Code that hardened compile flags must change: a local array gets a stack
 // canary (-fstack-protector-strong), and a copy of unknown length into an
-// object of known size becomes a checked copy (_FORTIFY_SOURCE).
-#include <cstddef>
-#include <cstring>
+// object of known size becomes a checked copy (_FORTIFY_SOURCE). The C
+// headers, as the library's own code uses: builds without a C++ runtime have
+// no C++ headers either.
+#include <stddef.h>
+#include <string.h>
 
-extern "C" std::size_t progname_probe_copy(const char *source, std::size_t length) {
+extern "C" size_t progname_probe_copy(const char *source, size_t length) {
   char local[16];
-  std::memcpy(local, source, length);
+  memcpy(local, source, length);
   local[sizeof local - 1] = '\0';
-  return std::strlen(local);
+  return strlen(local);
 }

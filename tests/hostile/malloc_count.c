@@ -1,51 +1,123 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * setprogname allocates nothing. This program replaces malloc, calloc,
- * realloc and free for the whole process with counting wrappers around the C
- * library's own, and no count may move across a setprogname call. It is its
- * own program, not a GoogleTest one, so that nothing else allocates between
- * two readings of the counts.
+ * setprogname allocates nothing. This program replaces the allocator of the
+ * whole process (malloc, calloc, realloc, free and the aligned forms) with
+ * counting functions of its own, and no count may move across a setprogname
+ * call. It is its own program, not a GoogleTest one, so that nothing else
+ * allocates between two readings of the counts.
+ *
+ * The functions serve blocks from a fixed arena and never reuse them rather
+ * than call the C library's allocator: C libraries give theirs no common
+ * second name (musl none at all), and a replacement that depends on nothing
+ * works with each of them. The program allocates little, so the arena lasts.
  */
 #include <progname.h>
 
+#include <errno.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "progname_cases.h"
 
-/* glibc's allocator under its own names, for the wrappers to call. */
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *old, size_t size);
-void __libc_free(void *block);
-
-enum { MALLOC, CALLOC, REALLOC, FREE, FUNCTIONS };
-static const char *const function_names[FUNCTIONS] = {"malloc", "calloc", "realloc",
-                                                      "free"};
+enum { MALLOC, CALLOC, REALLOC, FREE, ALIGNED_ALLOC, POSIX_MEMALIGN, MEMALIGN, FUNCTIONS };
+static const char *const function_names[FUNCTIONS] = {
+    "malloc", "calloc", "realloc", "free", "aligned_alloc", "posix_memalign", "memalign"};
 static unsigned long calls[FUNCTIONS];
 
 static void record(int function) { __atomic_add_fetch(&calls[function], 1, __ATOMIC_RELAXED); }
 
+/* Every block is aligned for any type and has its size in the word before it. */
+enum { ARENA_BYTES = 4 << 20, MIN_ALIGNMENT = 16 };
+static _Alignas(MIN_ALIGNMENT) unsigned char arena[ARENA_BYTES];
+static size_t arena_used;
+
+static void *take(size_t size, size_t alignment) {
+  if (alignment < MIN_ALIGNMENT) alignment = MIN_ALIGNMENT;
+  if (size > ARENA_BYTES || alignment > ARENA_BYTES || (alignment & (alignment - 1)) != 0) {
+    errno = ENOMEM;
+    return NULL;
+  }
+  /* Room for the size word, the padding up to the alignment and the block. */
+  const size_t span = (sizeof(size_t) + alignment - 1 + size + MIN_ALIGNMENT - 1) &
+                      ~(size_t)(MIN_ALIGNMENT - 1);
+  const size_t start = __atomic_fetch_add(&arena_used, span, __ATOMIC_RELAXED);
+  if (start > ARENA_BYTES - span) {
+    errno = ENOMEM;
+    return NULL;
+  }
+  const uintptr_t first = (uintptr_t)(arena + start) + sizeof(size_t);
+  unsigned char *block = arena + start + ((alignment - first % alignment) % alignment) +
+                         sizeof(size_t);
+  memcpy(block - sizeof(size_t), &size, sizeof size);
+  return block;
+}
+
+static int in_arena(const void *block) {
+  return (uintptr_t)block - (uintptr_t)arena < sizeof arena;
+}
+
 void *malloc(size_t size) {
   record(MALLOC);
-  return __libc_malloc(size);
+  return take(size, MIN_ALIGNMENT);
 }
 
 void *calloc(size_t count, size_t size) {
   record(CALLOC);
-  return __libc_calloc(count, size);
+  if (size != 0 && count > SIZE_MAX / size) {
+    errno = ENOMEM;
+    return NULL;
+  }
+  void *block = take(count * size, MIN_ALIGNMENT);
+  if (block != NULL) memset(block, 0, count * size);
+  return block;
 }
 
 void *realloc(void *old, size_t size) {
   record(REALLOC);
-  return __libc_realloc(old, size);
+  if (old != NULL && !in_arena(old)) {
+    static const char message[] = "realloc of a block this allocator did not hand out\n";
+    (void)!write(2, message, sizeof message - 1);
+    abort();
+  }
+  void *block = take(size, MIN_ALIGNMENT);
+  if (block != NULL && old != NULL) {
+    size_t old_size;
+    memcpy(&old_size, (unsigned char *)old - sizeof(size_t), sizeof old_size);
+    memcpy(block, old, old_size < size ? old_size : size);
+  }
+  return block;
 }
 
+/* Blocks are never reused; a block from elsewhere (a loader's own early
+   allocation) is left alone. */
 void free(void *block) {
+  (void)block;
   record(FREE);
-  __libc_free(block);
+}
+
+void *aligned_alloc(size_t alignment, size_t size) {
+  record(ALIGNED_ALLOC);
+  return take(size, alignment);
+}
+
+int posix_memalign(void **out, size_t alignment, size_t size) {
+  record(POSIX_MEMALIGN);
+  if (alignment % sizeof(void *) != 0) return EINVAL;
+  const int saved_errno = errno;
+  void *block = take(size, alignment);
+  errno = saved_errno;
+  if (block == NULL) return ENOMEM;
+  *out = block;
+  return 0;
+}
+
+void *memalign(size_t alignment, size_t size) {
+  record(MEMALIGN);
+  return take(size, alignment);
 }
 
 struct counts {
@@ -75,11 +147,11 @@ static int moved_as_expected(const struct counts *before, const unsigned long ex
 }
 
 /*
- * The wrappers must be the ones every module calls, the C library included,
- * or a zero count below would prove nothing.
+ * The counting functions must be the ones every module calls, the C library
+ * included, or a zero count below would prove nothing.
  */
-static int wrappers_are_in_force(void) {
-  static const unsigned long expected[FUNCTIONS] = {1, 1, 1, 2};
+static int counting_is_in_force(void) {
+  static const unsigned long expected[FUNCTIONS] = {1, 1, 1, 2, 0, 0, 0};
   char *(*volatile duplicate)(const char *) = strdup; /* malloc from inside libc */
   const struct counts before = read_counts();
   char *volatile block = duplicate("counted");
@@ -91,8 +163,8 @@ static int wrappers_are_in_force(void) {
 }
 
 int main(void) {
-  static const unsigned long none[FUNCTIONS] = {0, 0, 0, 0};
-  if (!wrappers_are_in_force()) return 1;
+  static const unsigned long none[FUNCTIONS] = {0};
+  if (!counting_is_in_force()) return 1;
 
   /* The first round includes each first call, where lazy binding resolves
      setprogname. */

@@ -6,10 +6,11 @@
 # the library reaches __progname through the GOT, which the dynamic linker
 # binds to the program's, and the setter writes it.
 #
-# Statically linked, the platform C library decides. glibc's start-up code
-# always brings in the archive member that defines __progname (it sets the
-# name from argv[0] before main), so a program's own definition is a
-# duplicate and the link fails, with or without this library. A tentative
+# Statically linked, the platform C library decides. The start-up code of
+# glibc and of musl always brings in the archive member that defines
+# __progname (each sets the name from argv[0] before main), so a program's
+# own definition is a duplicate and the link fails, with or without this
+# library. A tentative
 # definition compiled with -fcommon links: the linker merges it into the C
 # library's definition, so the program names the C library's variable,
 # already set at start-up, and the setter writes that one.
