@@ -66,3 +66,8 @@ if(PROGNAME_SANITIZE)
     target_link_libraries(progname_shared_library_flags INTERFACE ${runtime_of_${sanitizer}})
   endforeach()
 endif()
+
+# CMake gives a program linked as C the C++ compiler's own libraries
+# (-lstdc++ -lm) whenever an archive it links has C++ objects. The library's
+# C++ needs no C++ runtime, so a C program that links its archive gets none.
+set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")

@@ -43,10 +43,9 @@ case $way in
     if [[ $toolchain == - ]]; then
       configure+=(-DCMAKE_PREFIX_PATH="$prefix")
     else
-      # The cross toolchain files search for packages inside the target's
-      # sysroot only, so the package directory is named outright.
-      configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain"
-        -Dprogname_DIR="$prefix/$libdir/cmake/progname")
+      # The cross toolchain files search for packages under the roots
+      # given, and keep the user's beside the target's sysroot.
+      configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$prefix")
     fi
     run_logged "$work/configure.log" "$cmake" "${configure[@]}"
     run_logged "$work/build.log" "$cmake" --build "$work/build" --verbose
