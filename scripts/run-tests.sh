@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${TEST_TOOLS[@]}"
+  "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
 
 # GCC 12's ThreadSanitizer cannot map its shadow memory when the kernel
 # randomizes mmap with more than 28 bits; such a machine runs that preset
@@ -27,3 +27,9 @@ for preset in "${presets[@]}"; do
   run_preset "$preset"
 done
 echo "All presets passed: ${presets[*]}"
+
+# The Debian packages, built, installed, used and removed again.
+echo "=== packages ==="
+started=$SECONDS
+tests/package/package_test.sh
+echo "Package test passed in $((SECONDS - started)) s"

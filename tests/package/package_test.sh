@@ -23,9 +23,9 @@ cross_sysroot=/usr/sparc64-linux-gnu
 cross_emulator=(qemu-sparc64 -L "$cross_sysroot")
 packages=(libprogname1 libprogname-dev)
 
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
+passes=0 failures=0
+pass() { echo "ok: $1"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
 
@@ -182,18 +182,23 @@ pkg_config_consumer() {
     -o "$build/consumer" || { fail "$name: build"; return 1; }
 }
 
+# Whatever happened, the host packages this test installed are removed.
+installed_host_packages=0
 # shellcheck disable=SC2317 # run by the EXIT trap
-remove_host_packages() {
+finish() {
   local status=$?
-  if dpkg_waiting --purge "${packages[@]}" &&
-     ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q ' installed$'; then
-    echo "ok: host packages removed"
-  else
-    echo "FAIL: the host packages could not be removed"
-    status=1
+  if ((installed_host_packages)); then
+    if dpkg_waiting --purge "${packages[@]}" &&
+       ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q ' installed$'; then
+      pass "host packages removed"
+    else
+      fail "the host packages could not be removed"
+    fi
   fi
-  exit $((status || failed))
+  echo "packages: $passes passed, $failures failed"
+  ((status == 0 && failures == 0)) || exit 1
 }
+trap finish EXIT
 
 use_host_packages() {
   local ma cmake_dir
@@ -203,7 +208,7 @@ use_host_packages() {
     fail "libprogname is already installed on this machine; the test installs and removes its own"
     return
   fi
-  trap remove_host_packages EXIT
+  installed_host_packages=1
   dpkg_waiting -i "$work/$host_arch/libprogname1_${version}_$host_arch.deb" \
     "$work/$host_arch/libprogname-dev_${version}_$host_arch.deb" ||
     { fail "dpkg -i of the host packages"; return; }
@@ -234,7 +239,7 @@ use_host_packages() {
       pkg_config_consumer pkg-config-system cc); then
     check_program "$work/consumers/pkg-config-system/consumer" shared readelf
   else
-    failed=1
+    failures=$((failures + 1))
   fi
 
   local page
@@ -293,4 +298,3 @@ fi
 ((host_built && cross_built)) && check_shared_paths
 ((cross_built)) && use_cross_packages
 ((host_built)) && use_host_packages
-exit $failed
