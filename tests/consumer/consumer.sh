@@ -85,8 +85,8 @@ elif [[ $linkage == static && $needed == *libprogname* ]]; then
 else
   pass "linked $linkage"
 fi
-if [[ $needed == *libstdc++* ]]; then
-  fail "the program needs the C++ runtime: it was not linked as C"
+if grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
+  fail "the program needs the C++ runtime or libm: it was not linked as C: $needed"
 else
   pass "linked as C, with no C++ runtime"
 fi
