@@ -25,6 +25,19 @@ target_compile_options(progname_libc_flags INTERFACE
 # GOT that outgrew the model would fail to link, not misbehave.
 target_compile_options(progname_libc_flags INTERFACE -fpic)
 
+# Whether the build's flags optimize: a distribution's come from the
+# environment (dpkg-buildflags; -O0 with DEB_BUILD_OPTIONS=noopt), the
+# presets' from the build type.
+include(CheckCXXSourceCompiles)
+if(CMAKE_BUILD_TYPE)
+  set(CMAKE_TRY_COMPILE_CONFIGURATION ${CMAKE_BUILD_TYPE})
+endif()
+check_cxx_source_compiles([[
+#ifndef __OPTIMIZE__
+#error the build does not optimize
+#endif
+int main() { return 0; }]] PROGNAME_OPTIMIZED)
+
 # Hardening a distribution would build the library with. Fortification needs
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 # GCC has no stack protector on some targets (alpha, hppa) and only warns
@@ -75,3 +88,8 @@ if(PROGNAME_SANITIZE)
     target_link_libraries(progname_shared_library_flags INTERFACE ${runtime_of_${sanitizer}})
   endforeach()
 endif()
+
+# CMake gives a program linked as C the C++ compiler's own libraries
+# (-lstdc++ -lm) whenever an archive it links has C++ objects. The library's
+# C++ needs no C++ runtime, so a C program that links its archive gets none.
+set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}"
+  "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
 
 presets=(host host-asan host-tsan host-musl sparc64 powerpc i686 s390x powerpc64
   powerpc64le aarch64 riscv64 armhf sparc mips mips64el m68k hppa alpha sh4 x32)
@@ -63,3 +63,9 @@ if ((${#failed[@]})); then
   exit 1
 fi
 echo "All presets passed in $SECONDS s: ${presets[*]}"
+
+# The Debian packages, built, installed, used and removed again.
+echo "=== packages ==="
+started=$SECONDS
+tests/package/package_test.sh
+echo "Package test passed in $((SECONDS - started)) s"

@@ -91,3 +91,7 @@ TEST_TOOLS+=(valgrind:valgrind)
 # The benchmarks (scripts/run-benchmarks.sh): Google Benchmark for the host
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox)
+
+# The package test (tests/package): Debian's packaging tools, and man to
+# read the installed pages.
+PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-db)

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Reads the installed shared library back with the target's readelf and
 # checks it against the reviewed ABI: it exports exactly the public
-# functions the version script lists (weak, default visibility), none of the
-# library's internals and no definition of the process-wide variable; it
-# contains no libgcc or C++ runtime routine; it needs the C library alone;
-# it has the expected SONAME and no text relocations. Every broken rule is
-# reported, then the exit status is 1.
+# functions the version script lists (weak, default visibility), each at the
+# default version of the node that lists it, and beside them only each
+# node's own symbol; it defines exactly those versions on top of its base
+# (the SONAME); none of the library's internals and no definition of the
+# process-wide variable; it contains no libgcc or C++ runtime routine; it
+# needs the C library alone; it has the expected SONAME and no text
+# relocations. Every broken rule is reported, then the exit status is 1.
 #
 #   check_shared_library.sh --readelf=R --library=libprogname.so --map=FILE
 #     --class=ELF64 --data="big endian" --machine="Sparc v9"
@@ -28,11 +30,12 @@ for arg; do
   esac
 done
 
-# The names the version script makes global. Only plain names are read: a
-# wildcard or an extern "C++" block would make the list something to
-# evaluate rather than to read, so it stops the check.
+# The names the version script makes global, each with its version node
+# ("name node"). Only plain names are read: a wildcard or an extern "C++"
+# block would make the list something to evaluate rather than to read, so
+# it stops the check.
 map_exports() {
-  local - text word mode=none
+  local - text word mode=none node=-
   set -f
   text=$(<"$1")
   while [[ $text == *'/*'* ]]; do
@@ -53,29 +56,43 @@ map_exports() {
           echo "cannot read the exports of $1: '$word'" >&2
           return 1
         fi ;;
-      *) if [[ $mode == global ]]; then echo "$word"; fi ;;
+      *) case $mode in
+           global) echo "$word $node" ;;
+           none) node=$word ;;
+         esac ;;
     esac
   done | sort -u
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-map_exports "$map" >"$work/expected" || exit 2
-[[ -s $work/expected ]] || { echo "no exports read from $map" >&2; exit 2; }
+map_exports "$map" >"$work/expected_versions" || exit 2
+[[ -s $work/expected_versions ]] || { echo "no exports read from $map" >&2; exit 2; }
+if grep -q ' -$' "$work/expected_versions"; then
+  echo "$map exports names outside a version node" >&2; exit 2
+fi
+cut -d' ' -f1 "$work/expected_versions" >"$work/expected"
+cut -d' ' -f2 "$work/expected_versions" | sort -u >"$work/nodes"
 elf_symbols --dyn-syms "$library" >"$work/dynamic"
 "$READELF" -dW "$library" >"$work/dynamic_section"
+# Defined dynamic symbols as readelf names them, with their versions.
+"$READELF" --dyn-syms -W "$library" |
+  awk '$1 ~ /^[0-9]+:$/ && NF >= 8 && $7 != "UND" { print $8 }' >"$work/versioned"
 
 # --- The file is the target's shared object.
 elf_header_check "$library" "$class" "$data" "$machine" DYN
 
 # --- Exports: the version script's list, each a weak default-visibility
-# function, and nothing else.
+# function, each node's own absolute symbol, and nothing else.
 exports_ok=1
 : >"$work/exported"
 while read -r type bind vis ndx _ name; do
   [[ $ndx == UND ]] && continue
   echo "$name" >>"$work/exported"
-  if ! grep -qxF "$name" "$work/expected"; then
+  if grep -qxF "$name" "$work/nodes"; then
+    [[ "$type $bind $vis $ndx" == "OBJECT GLOBAL DEFAULT ABS" ]] ||
+      { fail exports "version node symbol $name is $type $bind $vis $ndx"; exports_ok=0; }
+  elif ! grep -qxF "$name" "$work/expected"; then
     fail exports "$name ($type $bind $vis) is exported but not listed in $(basename "$map")"
     exports_ok=0
   elif [[ "$type $bind $vis" != "FUNC WEAK DEFAULT" ]]; then
@@ -86,8 +103,31 @@ done <"$work/dynamic"
 while read -r name; do
   grep -qxF "$name" "$work/exported" ||
     { fail exports "$name is listed in $(basename "$map") but not exported"; exports_ok=0; }
-done <"$work/expected"
+done < <(cat "$work/expected" "$work/nodes")
 ((exports_ok)) && pass exports
+
+# --- Versions: each function at the default version of its node, and the
+# library defines its base (named by the SONAME) and those nodes alone.
+versions_ok=1
+while read -r name node; do
+  grep -qxF "$name@@$node" "$work/versioned" ||
+    { fail versions "$name is not exported as $name@@$node: $(grep "^$name@" "$work/versioned" || echo unversioned)"
+      versions_ok=0; }
+done <"$work/expected_versions"
+"$READELF" -VW "$library" | awk '
+  /^Version definition section/ { in_definitions = 1; next }
+  /^Version (needs|symbols) section/ { in_definitions = 0 }
+  in_definitions && / Flags: / {
+    flags = $0; sub(/.* Flags: /, "", flags); sub(/ +Index:.*/, "", flags)
+    name = $0; sub(/.* Name: /, "", name)
+    print (flags == "BASE" ? "base" : "node"), name
+  }' >"$work/definitions"
+{ echo "base $soname"; sed 's/^/node /' "$work/nodes"; } | sort >"$work/definitions_expected"
+if ! cmp -s <(sort "$work/definitions") "$work/definitions_expected"; then
+  fail versions "version definitions are '$(paste -sd, "$work/definitions")', expected '$(paste -sd, "$work/definitions_expected")'"
+  versions_ok=0
+fi
+((versions_ok)) && pass versions
 
 # --- Internals stay inside: no _libc_ name and no strrchr at all (a
 # reference would be bound at run time to whatever the process provides),

@@ -47,10 +47,9 @@ case $way in
     if [[ $toolchain == - ]]; then
       configure+=(-DCMAKE_PREFIX_PATH="$prefix")
     else
-      # The cross toolchain files search for packages inside the target's
-      # sysroot only, so the package directory is named outright.
-      configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain"
-        -Dprogname_DIR="$prefix/$libdir/cmake/progname")
+      # The cross toolchain files search for packages under the roots
+      # given, and keep the user's beside the target's sysroot.
+      configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$prefix")
     fi
     run_logged "$work/configure.log" "$cmake" "${configure[@]}"
     run_logged "$work/build.log" "$cmake" --build "$work/build" --verbose
@@ -97,8 +96,8 @@ if [[ $interpreter == "$ABI_LOADER" ]] && grep -qxF "$ABI_LIBC_NEEDED" <<<"$need
 else
   fail "asks for the loader '$interpreter' and needs '$(paste -sd' ' <<<"$needed")'; expected $ABI_LOADER and $ABI_LIBC_NEEDED"
 fi
-if [[ $needed == *libstdc++* ]]; then
-  fail "the program needs the C++ runtime: it was not linked as C"
+if grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
+  fail "the program needs the C++ runtime or libm: it was not linked as C: $needed"
 else
   pass "linked as C, with no C++ runtime"
 fi

@@ -3,10 +3,14 @@
 # What `cmake --install` does: it reports only the files it installs, and
 # they are the library, the header, the man pages and the package files,
 # none of which refers to the build, the sources or the install location.
+# Installed where it was configured to go instead (staged with DESTDIR, as
+# a package is), the pkg-config file names that prefix literally.
 #
-#   installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR WORK LIBDIR INCLUDEDIR MANDIR READELF
+#   installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR WORK CONFIGURED_PREFIX LIBDIR
+#                     INCLUDEDIR MANDIR IMPORT_CONFIGURATION READELF
 set -euo pipefail
-cmake=$1 build_dir=$2 source_dir=$3 work=$4 libdir=$5 includedir=$6 mandir=$7 readelf=$8
+cmake=$1 build_dir=$2 source_dir=$3 work=$4 configured_prefix=$5 libdir=$6 includedir=$7
+mandir=$8 import_configuration=$9 readelf=${10}
 prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
@@ -29,6 +33,8 @@ expected=$(sort <<LIST
 $includedir/progname.h
 $libdir/cmake/progname/progname-config-version.cmake
 $libdir/cmake/progname/progname-config.cmake
+$libdir/cmake/progname/progname-targets-$import_configuration.cmake
+$libdir/cmake/progname/progname-targets.cmake
 $libdir/libprogname.a
 $libdir/libprogname.so
 $libdir/libprogname.so.1
@@ -61,6 +67,24 @@ if [[ -z $referring ]]; then
   pass "no installed text file names the build, the sources or the prefix"
 else
   fail "installed files with absolute paths: $referring"
+fi
+
+# shellcheck disable=SC2016 # pkg-config's own variable
+if grep -qxF 'prefix=${pcfiledir}/'"$(realpath -ms --relative-to="/$libdir/pkgconfig" /)" \
+    "$prefix/$libdir/pkgconfig/libprogname.pc"; then
+  pass "installed elsewhere, the pkg-config file finds the prefix from its own place"
+else
+  fail "installed elsewhere, the pkg-config file does not find the prefix from its place:"
+  cat "$prefix/$libdir/pkgconfig/libprogname.pc"
+fi
+destdir=$work/destdir
+if ! DESTDIR=$destdir "$cmake" --install "$build_dir" >"$work/destdir.log" 2>&1; then
+  fail "cmake --install with DESTDIR failed"; cat "$work/destdir.log"
+elif grep -qxF "prefix=$configured_prefix" "$destdir$configured_prefix/$libdir/pkgconfig/libprogname.pc"; then
+  pass "installed at its configured prefix, the pkg-config file names it literally"
+else
+  fail "installed at its configured prefix, the pkg-config file does not name $configured_prefix:"
+  cat "$destdir$configured_prefix/$libdir/pkgconfig/libprogname.pc"
 fi
 
 if "$readelf" -d "$prefix/$libdir/libprogname.so.1.0.0" | grep -qE '\((RPATH|RUNPATH)\)'; then

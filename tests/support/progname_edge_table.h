@@ -1,8 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * Runs the edge table through setprogname from C, each case on a copy that
- * stays allocated (the name points into it), and reports each failure on
- * stderr. Returns the number of cases that failed.
+ * Runs the edge table through setprogname from C, each case on an allocated
+ * copy of its own (so a read past the argument is caught), and reports each
+ * failure on stderr. The name in force before is set again after each case,
+ * so no copy is freed while the name still points into it. Returns the
+ * number of cases that failed.
  */
 #ifndef PROGNAME_EDGE_TABLE_H
 #define PROGNAME_EDGE_TABLE_H
@@ -16,6 +18,7 @@
 #include "progname_cases.h"
 
 static size_t progname_edge_table_failures(void) {
+  const char *name_before = getprogname();
   size_t failed = 0;
   for (size_t i = 0; i < PROGNAME_CASE_COUNT; ++i) {
     const struct progname_case *c = &progname_cases[i];
@@ -30,6 +33,8 @@ static size_t progname_edge_table_failures(void) {
       fprintf(stderr, "case %zu (\"%s\"): name at offset %td, expected %zu\n", i,
               c->argument, __progname - argument, c->name_offset);
     }
+    setprogname(name_before);
+    free(argument);
   }
   return failed;
 }

@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The library as a distribution ships it. The tree's debian/ builds the host
+# packages and the sparc64 ones (each build running the tests, the cross one
+# under QEMU); lintian finds nothing in either; each package holds what it
+# should. The host packages are installed with dpkg -i, used by C projects
+# through find_package (also through /lib, the merged-/usr path) and
+# pkg-config, and removed again whatever happens. The sparc64 packages are
+# unpacked into a staged root with the merged-/usr layout, which a cross
+# build reaches with its own CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR.
+#
+#   package_test.sh [WORK]     WORK defaults to build/package in the tree
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=${1:-$source_dir/build/package}
+project=$source_dir/tests/consumer/project
+support=$source_dir/tests/support
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+host_arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+cross_arch=sparc64
+cross_toolchain=$source_dir/cmake/toolchains/sparc64-linux-gnu.cmake
+cross_sysroot=/usr/sparc64-linux-gnu
+cross_emulator=(qemu-sparc64 -L "$cross_sysroot")
+packages=(libprogname1 libprogname-dev)
+
+passes=0 failures=0
+pass() { echo "ok: $1"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+
+multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
+
+# Logs a command's output to a file, and shows it if the command fails.
+run_logged() {
+  local log=$1
+  shift
+  if "$@" >"$log" 2>&1; then return 0; fi
+  echo "--- $* failed; $log:"
+  tail -n 60 "$log"
+  return 1
+}
+
+# dpkg takes no turn in a queue: another apt-get or dpkg on the machine
+# makes it fail at once, so a locked database is waited for.
+dpkg_waiting() {
+  local tries=0
+  until dpkg "$@" >"$work/dpkg.log" 2>&1; do
+    if grep -q 'lock' "$work/dpkg.log" && ((++tries < 120)); then
+      sleep 5
+    else
+      cat "$work/dpkg.log"
+      return 1
+    fi
+  done
+}
+
+# build_packages ARCH: the packages of the tree's working copy, built in
+# WORK/ARCH so that dpkg-buildpackage writes its files there.
+build_packages() {
+  local arch=$1 dir=$work/$1/libprogname-$version options=(-us -uc -b -Jauto)
+  [[ $arch != "$host_arch" ]] && options+=(-a "$arch")
+  rm -rf "${work:?}/$arch"
+  mkdir -p "$dir"
+  (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+    (cd "$source_dir" && xargs -0 cp -a --parents -t "$dir")
+  (cd "$dir" && run_logged "$work/$arch/build.log" dpkg-buildpackage "${options[@]}")
+}
+
+# The package's files (not directories), a link as "path -> target".
+package_files() {
+  dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6, $7, $8 }' |
+    sed 's/ *$//' | sort
+}
+
+expected_files() {
+  local package=$1 ma=$2
+  case $package in
+    libprogname1) cat <<LIST ;;
+usr/lib/$ma/libprogname.so.1 -> libprogname.so.$version
+usr/lib/$ma/libprogname.so.$version
+usr/share/doc/libprogname1/changelog.gz
+usr/share/doc/libprogname1/copyright
+LIST
+    libprogname-dev) cat <<LIST ;;
+usr/include/progname.h
+usr/lib/$ma/cmake/progname/progname-config-version.cmake
+usr/lib/$ma/cmake/progname/progname-config.cmake
+usr/lib/$ma/cmake/progname/progname-targets-none.cmake
+usr/lib/$ma/cmake/progname/progname-targets.cmake
+usr/lib/$ma/libprogname.a
+usr/lib/$ma/libprogname.so -> libprogname.so.1
+usr/lib/$ma/pkgconfig/libprogname.pc
+usr/share/doc/libprogname-dev/changelog.gz
+usr/share/doc/libprogname-dev/copyright
+usr/share/man/man3/getprogname.3.gz -> setprogname.3.gz
+usr/share/man/man3/setprogname.3.gz
+LIST
+  esac | sort
+}
+
+check_packages() {
+  local arch=$1 ma package deb
+  ma=$(multiarch_of "$arch")
+  if lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
+      "$work/$arch/libprogname_${version}_$arch.changes" >"$work/$arch/lintian.log" 2>&1; then
+    pass "$arch: lintian --pedantic -I -E reports nothing"
+  else
+    fail "$arch: lintian:"; cat "$work/$arch/lintian.log"
+  fi
+  for package in "${packages[@]}"; do
+    deb=$work/$arch/${package}_${version}_$arch.deb
+    if [[ $(package_files "$deb") == "$(expected_files "$package" "$ma")" ]]; then
+      pass "$arch: $package holds its files and nothing else"
+    else
+      fail "$arch: $package holds other files:"
+      diff <(expected_files "$package" "$ma") <(package_files "$deb") || true
+    fi
+    [[ $(dpkg-deb -f "$deb" Multi-Arch) == same ]] ||
+      fail "$arch: $package is not Multi-Arch: same"
+  done
+}
+
+# Multi-Arch: same packages of two architectures may share a path only
+# with the same contents.
+check_shared_paths() {
+  local host_dir=$work/shared/$host_arch cross_dir=$work/shared/$cross_arch path mismatched=0
+  rm -rf "$work/shared"
+  mkdir -p "$host_dir" "$cross_dir"
+  for package in "${packages[@]}"; do
+    dpkg -x "$work/$host_arch/${package}_${version}_$host_arch.deb" "$host_dir"
+    dpkg -x "$work/$cross_arch/${package}_${version}_$cross_arch.deb" "$cross_dir"
+  done
+  while read -r path; do
+    [[ -e $cross_dir/$path || -L $cross_dir/$path ]] || continue
+    cmp -s "$host_dir/$path" "$cross_dir/$path" || { fail "$path differs between architectures"; mismatched=1; }
+  done < <(cd "$host_dir" && find . ! -type d | sed 's|^\./||')
+  ((mismatched)) || pass "files both architectures install are identical"
+}
+
+# check_program PROGRAM LINKAGE [EMULATOR...]: what it needs and what it
+# prints are those of the consumer project's program.
+check_program() {
+  local program=$1 linkage=$2 readelf=$3 needed status=0
+  shift 3
+  needed=$("$readelf" -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
+     [[ $linkage == static && $needed == *libprogname* ]]; then
+    fail "$program is not linked $linkage: needs ${needed//$'\n'/ }"
+  elif grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
+    fail "$program needs the C++ runtime: ${needed//$'\n'/ }"
+  fi
+  "$@" "$program" >"$program.stdout" 2>"$program.stderr" || status=$?
+  if ((status == 0)) && [[ $(<"$program.stdout") == $'consumer\nnamed-by-consumer' &&
+        $(<"$program.stderr") == "named-by-consumer: linked" ]]; then
+    pass "$(basename "$(dirname "$program")"): linked $linkage as C, ran as expected"
+  else
+    fail "$program exited with $status; stdout and stderr:"
+    cat "$program.stdout" "$program.stderr"
+  fi
+}
+
+# cmake_consumer NAME LINKAGE EXPECTED_DIR CONFIGURE_OPTION...: the consumer
+# project configured and built; find_package must have found EXPECTED_DIR.
+cmake_consumer() {
+  local name=$1 linkage=$2 expected_dir=$3 build=$work/consumers/$1 found
+  shift 3
+  rm -rf "$build"
+  mkdir -p "$build"
+  run_logged "$build/configure.log" cmake -S "$project" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DPROGNAME_LINKAGE="$linkage" "$@" || { fail "$name: configure"; return 1; }
+  found=$(sed -n 's/^progname_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+  [[ $found == "$expected_dir" ]] || fail "$name: find_package found $found, expected $expected_dir"
+  run_logged "$build/build.log" cmake --build "$build" || { fail "$name: build"; return 1; }
+}
+
+pkg_config_consumer() {
+  local name=$1 cc=$2 build=$work/consumers/$1
+  shift 2
+  mkdir -p "$build"
+  # shellcheck disable=SC2046 # the flags are words
+  run_logged "$build/build.log" "$cc" -Wall -Wextra -Werror -Wl,--no-as-needed \
+    -I"$support" "$project/consumer.c" $(pkg-config --cflags --libs libprogname) \
+    -o "$build/consumer" || { fail "$name: build"; return 1; }
+}
+
+# Whatever happened, the host packages this test installed are removed.
+installed_host_packages=0
+# shellcheck disable=SC2317 # run by the EXIT trap
+finish() {
+  local status=$?
+  if ((installed_host_packages)); then
+    if dpkg_waiting --purge "${packages[@]}" &&
+       ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q ' installed$'; then
+      pass "host packages removed"
+    else
+      fail "the host packages could not be removed"
+    fi
+  fi
+  echo "packages: $passes passed, $failures failed"
+  ((status == 0 && failures == 0)) || exit 1
+}
+trap finish EXIT
+
+use_host_packages() {
+  local ma cmake_dir
+  ma=$(multiarch_of "$host_arch")
+  cmake_dir=/usr/lib/$ma/cmake/progname
+  if dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -q ' installed$'; then
+    fail "libprogname is already installed on this machine; the test installs and removes its own"
+    return
+  fi
+  installed_host_packages=1
+  dpkg_waiting -i "$work/$host_arch/libprogname1_${version}_$host_arch.deb" \
+    "$work/$host_arch/libprogname-dev_${version}_$host_arch.deb" ||
+    { fail "dpkg -i of the host packages"; return; }
+  pass "host packages installed with dpkg -i"
+
+  local linkage
+  for linkage in shared static; do
+    cmake_consumer "cmake-system-$linkage" "$linkage" "$cmake_dir" &&
+    check_program "$work/consumers/cmake-system-$linkage/consumer" "$linkage" readelf
+  done
+  if [[ $(readlink -f /lib) == /usr/lib ]]; then
+    cmake_consumer cmake-through-lib shared "/lib/$ma/cmake/progname" \
+      -Dprogname_DIR="/lib/$ma/cmake/progname" &&
+    check_program "$work/consumers/cmake-through-lib/consumer" shared readelf
+  else
+    fail "/lib is not a link to usr/lib: this is not a merged-/usr system"
+  fi
+
+  local flags
+  read -ra flags < <(unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
+                     pkg-config --cflags --libs libprogname)
+  if [[ ${flags[*]} == "-lprogname" ]]; then
+    pass "pkg-config names the system install with -lprogname alone"
+  else
+    fail "pkg-config --cflags --libs libprogname prints '${flags[*]}', expected '-lprogname'"
+  fi
+  if (unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
+      pkg_config_consumer pkg-config-system cc); then
+    check_program "$work/consumers/pkg-config-system/consumer" shared readelf
+  else
+    failures=$((failures + 1))
+  fi
+
+  local page
+  for page in setprogname getprogname; do
+    if [[ $(man -w 3 "$page" 2>&1) == /usr/share/man/man3/*.3.gz ]] &&
+       MANPAGER=cat MANWIDTH=80 man 3 "$page" 2>/dev/null | grep -q 'setprogname'; then
+      pass "man 3 $page resolves and shows the page"
+    else
+      fail "man 3 $page does not resolve: $(man -w 3 "$page" 2>&1)"
+    fi
+  done
+}
+
+use_cross_packages() {
+  local ma root=$work/$cross_arch-root linkage package library_path
+  ma=$(multiarch_of "$cross_arch")
+  rm -rf "$root"
+  mkdir -p "$root/usr/bin" "$root/usr/lib" "$root/usr/sbin"
+  for dir in bin lib sbin; do ln -s "usr/$dir" "$root/$dir"; done
+  for package in "${packages[@]}"; do
+    dpkg -x "$work/$cross_arch/${package}_${version}_$cross_arch.deb" "$root"
+  done
+  library_path=LD_LIBRARY_PATH=$root/usr/lib/$ma:$cross_sysroot/lib
+  for linkage in shared static; do
+    cmake_consumer "cmake-$cross_arch-$linkage" "$linkage" "$root/usr/lib/$ma/cmake/progname" \
+      -DCMAKE_TOOLCHAIN_FILE="$cross_toolchain" -DCMAKE_FIND_ROOT_PATH="$root" &&
+    check_program "$work/consumers/cmake-$cross_arch-$linkage/consumer" "$linkage" \
+      "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
+  done
+  PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$ma/pkgconfig \
+    pkg_config_consumer "pkg-config-$cross_arch" "$ma-gcc" &&
+  check_program "$work/consumers/pkg-config-$cross_arch/consumer" shared \
+    "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
+}
+
+rm -rf "$work/consumers"
+mkdir -p "$work"
+build_packages "$cross_arch" >"$work/cross-build.out" 2>&1 &
+cross_build=$!
+if build_packages "$host_arch"; then
+  pass "$host_arch: dpkg-buildpackage -b, tests included"
+  check_packages "$host_arch"
+  host_built=1
+else
+  fail "$host_arch: dpkg-buildpackage"
+  host_built=0
+fi
+if wait "$cross_build"; then
+  pass "$cross_arch: dpkg-buildpackage -a $cross_arch -b, tests included under QEMU"
+  check_packages "$cross_arch"
+  cross_built=1
+else
+  fail "$cross_arch: dpkg-buildpackage -a $cross_arch"; cat "$work/cross-build.out"
+  cross_built=0
+fi
+((host_built && cross_built)) && check_shared_paths
+((cross_built)) && use_cross_packages
+((host_built)) && use_host_packages
