@@ -20,6 +20,8 @@
 #   ABI_LOADER              the dynamic loader programs name in PT_INTERP
 #   ABI_LIBC_FORTIFY_SOURCE whether the C library's headers act on
 #                           _FORTIFY_SOURCE (checked copies); ON if unset
+#   ABI_MEMCHECK_OPTIONS    what valgrind needs to find the C library's
+#                           allocator, if anything; empty if unset
 #   ABI_CANNOT_RUN          what the emulator cannot run: "", static-programs,
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
@@ -52,6 +54,9 @@ endif()
 include(${abi_entry})
 if(NOT DEFINED ABI_LIBC_FORTIFY_SOURCE)
   set(ABI_LIBC_FORTIFY_SOURCE ON)
+endif()
+if(NOT DEFINED ABI_MEMCHECK_OPTIONS)
+  set(ABI_MEMCHECK_OPTIONS "")
 endif()
 
 foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_PIC_CODE_RELOCS

@@ -12,5 +12,8 @@ set(ABI_LIBC_NEEDED libc.so)
 set(ABI_LOADER /lib/ld-musl-x86_64.so.1)
 # musl's headers leave _FORTIFY_SOURCE without effect: no checked copies.
 set(ABI_LIBC_FORTIFY_SOURCE OFF)
+# musl's libc.so has no SONAME, and valgrind replaces an allocator by the
+# SONAME of the object that defines it.
+set(ABI_MEMCHECK_OPTIONS --soname-synonyms=somalloc=NONE)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")

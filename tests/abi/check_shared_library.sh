@@ -76,8 +76,8 @@ cut -d' ' -f2 "$work/expected_versions" | sort -u >"$work/nodes"
 elf_symbols --dyn-syms "$library" >"$work/dynamic"
 "$READELF" -dW "$library" >"$work/dynamic_section"
 # Defined dynamic symbols as readelf names them, with their versions.
-"$READELF" --dyn-syms -W "$library" |
-  awk '$1 ~ /^[0-9]+:$/ && NF >= 8 && $7 != "UND" { print $8 }' >"$work/versioned"
+elf_symbols --dyn-syms --versioned "$library" |
+  while read -r _ _ _ ndx _ name; do [[ $ndx == UND ]] || echo "$name"; done >"$work/versioned"
 
 # --- The file is the target's shared object.
 elf_header_check "$library" "$class" "$data" "$machine" DYN

@@ -5,13 +5,15 @@
 
 # type bind visibility section-index value name, for every named symbol but
 # files and sections (SPARC's nameless entries only declare which global
-# registers the code uses). Pass --dyn-syms for the dynamic symbol table.
+# registers the code uses). Pass --dyn-syms for the dynamic symbol table,
+# --versioned to keep the version readelf appends to a name (name@@NODE).
 # Some targets' readelf annotates the visibility in brackets, in one or more
 # words (powerpc64le's "[<localentry>: 8]", alpha's "[STD GPLOAD]").
 elf_symbols() {
-  local table=--syms
+  local table=--syms versioned=0
   [[ $1 == --dyn-syms ]] && { table=--dyn-syms; shift; }
-  "$READELF" "$table" -W "$1" | awk '
+  [[ $1 == --versioned ]] && { versioned=1; shift; }
+  "$READELF" "$table" -W "$1" | awk -v versioned="$versioned" '
     $1 ~ /^[0-9]+:$/ && $4 != "FILE" && $4 != "SECTION" {
       field = 7
       if ($field ~ /^\[/) {
@@ -19,7 +21,7 @@ elf_symbols() {
         field++
       }
       if (field + 1 > NF) next
-      name = $(field + 1); sub(/@.*/, "", name)
+      name = $(field + 1); if (!versioned) sub(/@.*/, "", name)
       print $4, $5, $6, $field, $2, name
     }'
 }
