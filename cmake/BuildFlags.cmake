@@ -42,7 +42,6 @@ int main() { return 0; }]] PROGNAME_OPTIMIZED)
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 # GCC has no stack protector on some targets (alpha, hppa) and only warns
 # that it ignores the flag; tests/hardening follows PROGNAME_STACK_PROTECTOR.
-include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-fstack-protector-strong -Werror")
 check_cxx_source_compiles("int main() { return 0; }" PROGNAME_STACK_PROTECTOR)
 unset(CMAKE_REQUIRED_FLAGS)
