@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # The library as a distribution ships it. The tree's debian/ builds the host
 # packages and the sparc64 ones (each build running the tests, the cross one
-# under QEMU); lintian finds nothing in either; each package holds what it
-# should. The host packages are installed with dpkg -i, used by C projects
-# through find_package (also through /lib, the merged-/usr path) and
-# pkg-config, and removed again whatever happens. The sparc64 packages are
+# under QEMU, and the host one once more unoptimized); lintian finds nothing
+# in either; each package holds what it should. The host packages are
+# installed with dpkg -i, used by C projects through find_package (also
+# through /lib, the merged-/usr path) and pkg-config, and removed again
+# whatever happens. The sparc64 packages are
 # unpacked into a staged root with the merged-/usr layout, which a cross
 # build reaches with its own CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR.
 #
@@ -53,16 +54,18 @@ dpkg_waiting() {
   done
 }
 
-# build_packages ARCH: the packages of the tree's working copy, built in
-# WORK/ARCH so that dpkg-buildpackage writes its files there.
+# build_packages ARCH [NAME]: the packages of the tree's working copy, built
+# in WORK/NAME (NAME defaults to ARCH) so that dpkg-buildpackage writes its
+# files there.
 build_packages() {
-  local arch=$1 dir=$work/$1/libprogname-$version options=(-us -uc -b -Jauto)
+  local arch=$1 name=${2:-$1} options=(-us -uc -b -Jauto)
+  local dir=$work/$name/libprogname-$version
   [[ $arch != "$host_arch" ]] && options+=(-a "$arch")
-  rm -rf "${work:?}/$arch"
+  rm -rf "${work:?}/$name"
   mkdir -p "$dir"
   (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
     (cd "$source_dir" && xargs -0 cp -a --parents -t "$dir")
-  (cd "$dir" && run_logged "$work/$arch/build.log" dpkg-buildpackage "${options[@]}")
+  (cd "$dir" && run_logged "$work/$name/build.log" dpkg-buildpackage "${options[@]}")
 }
 
 # The package's files (not directories), a link as "path -> target".
@@ -294,6 +297,12 @@ if wait "$cross_build"; then
 else
   fail "$cross_arch: dpkg-buildpackage -a $cross_arch"; cat "$work/cross-build.out"
   cross_built=0
+fi
+# The distribution's unoptimized build (-O0) passes the same tests.
+if DEB_BUILD_OPTIONS=noopt build_packages "$host_arch" "$host_arch-noopt"; then
+  pass "$host_arch: DEB_BUILD_OPTIONS=noopt dpkg-buildpackage -b, tests included"
+else
+  fail "$host_arch: DEB_BUILD_OPTIONS=noopt dpkg-buildpackage"
 fi
 ((host_built && cross_built)) && check_shared_paths
 ((cross_built)) && use_cross_packages
