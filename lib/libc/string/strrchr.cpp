@@ -20,6 +20,22 @@ LIBC_ALWAYS_INLINE char *byte_at(const AliasedWord *word, size_t offset) {
   return const_cast<char *>(reinterpret_cast<const char *>(word)) + offset;
 }
 
+// The first word from p on that the filter may_hold fires on. Rotated and
+// unrolled so that the loop's own branch and increment come once per
+// kSparseStride words and no exit costs anything on the way through (on
+// SPARC, each exit's pointer update rides in an annulled delay slot).
+template <typename Filter>
+LIBC_ALWAYS_INLINE const AliasedWord *first_candidate(const AliasedWord *p, Filter may_hold) {
+  if (may_hold(*p) != 0) return p;
+  for (;;) {
+#pragma GCC unroll kSparseStride
+    for (size_t i = 1; i < kSparseStride; ++i)
+      if (may_hold(p[i]) != 0) return p + i;
+    p += kSparseStride;
+    if (may_hold(*p) != 0) return p;
+  }
+}
+
 struct Match {
   const AliasedWord *word;
   Word marks;  // zero: no match
@@ -68,7 +84,7 @@ LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
   // the exact marks the matches of what follows the terminator (often the
   // next string of an array) cost nothing either.
   const Word f = maybe_zero(y, k);
-  if (none_through_first(f, z)) return 0;
+  if (__builtin_expect(none_through_first(f, z), true)) return 0;
   return marks_through_first(zero_marks_after_filter(y, f), z);
 }
 
@@ -104,26 +120,34 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   if (m != 0) goto dense;
 
 sparse:
-  // Both the terminator and the byte sought are rare: one filter for either.
-  // The loop is rotated and unrolled so that its own branch and increment
-  // come once per kSparseStride words, and no exit costs anything on the way
-  // through (on SPARC, each exit's pointer update rides in an annulled delay
-  // slot).
+  // Both the terminator and the byte sought are rare. The first stride
+  // uses the plain filter, so a string that ends within it never pays for
+  // deriving the sharper one.
   x = *p;
-  if (maybe_zero_either(x, x ^ pattern, k) == 0) {
-    do {
+  if (maybe_zero_either(x, x ^ pattern, k) != 0) goto sparse_hit;
 #pragma GCC unroll kSparseStride
-      for (size_t i = 1; i < kSparseStride; ++i) {
-        x = p[i];
-        if (maybe_zero_either(x, x ^ pattern, k) != 0) {
-          p += i;
-          goto sparse_hit;
-        }
-      }
-      p += kSparseStride;
-      x = *p;
-    } while (maybe_zero_either(x, x ^ pattern, k) == 0);
+  for (size_t i = 1; i < kSparseStride; ++i) {
+    x = p[i];
+    if (maybe_zero_either(x, x ^ pattern, k) != 0) {
+      p += i;
+      goto sparse_hit;
+    }
   }
+  p += kSparseStride;
+  {
+    // Decided and derived here, where it pays: without the barrier the
+    // compiler would hoist both to the function's entry, out of the cycle of
+    // sparse and dense searches.
+    Word derive_from = pattern;
+    __asm__ volatile("" : "+r"(derive_from));
+    if (ZeroOrByteFilter::applies(derive_from)) {
+      const ZeroOrByteFilter filter = ZeroOrByteFilter::make(derive_from, k);
+      p = first_candidate(p, [=](Word w) { return filter(w, k); });
+    } else {
+      p = first_candidate(p, [=](Word w) { return maybe_zero_either(w, w ^ pattern, k); });
+    }
+  }
+  x = *p;
 sparse_hit:
   z = zero_marks(x, k);
   if (z != 0) {
@@ -134,7 +158,7 @@ sparse_hit:
   }
   m = zero_marks(x ^ pattern, k);
   ++p;
-  if (m == 0) goto sparse;  // only a byte >= 0x80 set the filter off
+  if (m == 0) goto sparse;  // the filter fired on another byte
   found = p - 1;
   found_marks = m;
 
