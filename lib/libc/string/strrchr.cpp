@@ -84,7 +84,7 @@ LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
   // the exact marks the matches of what follows the terminator (often the
   // next string of an array) cost nothing either.
   const Word f = maybe_zero(y, k);
-  if (__builtin_expect(none_through_first(f, z), true)) return 0;
+  if (none_through_first(f, z)) return 0;
   return marks_through_first(zero_marks_after_filter(y, f), z);
 }
 
@@ -142,12 +142,18 @@ sparse:
     __asm__ volatile("" : "+r"(derive_from));
     if (ZeroOrByteFilter::applies(derive_from)) {
       const ZeroOrByteFilter filter = ZeroOrByteFilter::make(derive_from, k);
-      p = first_candidate(p, [=](Word w) { return filter(w, k); });
+      // Where it fires, the plain filter decides as in the first stride; a
+      // byte only the sharper one fires on sends it on at once.
+      for (;; ++p) {
+        p = first_candidate(p, [=](Word w) { return filter(w, k); });
+        x = *p;
+        if (maybe_zero_either(x, x ^ pattern, k) != 0) break;
+      }
     } else {
       p = first_candidate(p, [=](Word w) { return maybe_zero_either(w, w ^ pattern, k); });
+      x = *p;
     }
   }
-  x = *p;
 sparse_hit:
   z = zero_marks(x, k);
   if (z != 0) {
