@@ -40,10 +40,14 @@ BEGIN {
 
 function declare(target) { order[++targets] = target; return target }
 
+function over(value, limit) { return limit > 0 ? value / limit : value + 1 }
+
 function fail(message) { print "report: " message > "/dev/stderr"; failed = 1; exit 1 }
 
 # Records one target check on the current row; `value` against `limit`,
-# which is an instruction count or, with unit "x", a ratio to the baseline.
+# which is an instruction count, with unit "x" a ratio to the baseline, or
+# with unit " slower" a number of strings. The worst row is the one furthest
+# over its limit (by how much, for a limit of zero).
 function check(target, value, limit, unit,   ok, text) {
   ok = value <= limit
   text = sprintf("<=%s%s %s", unit == "x" ? sprintf("%.2f", limit) : limit, unit,
@@ -51,7 +55,7 @@ function check(target, value, limit, unit,   ok, text) {
   row_checks = row_checks (row_checks == "" ? "" : "; ") text
   checked[target]++
   if (!ok) missed[target]++
-  if (!(target in worst) || value / limit > worst[target] / worst_limit[target]) {
+  if (!(target in worst) || over(value, limit) > over(worst[target], worst_limit[target])) {
     worst[target] = value
     worst_limit[target] = limit
     worst_row[target] = shape " L=" length_ " align=" align
@@ -137,7 +141,8 @@ END {
   printf "\n%-58s %6s %6s  %s\n", "target", "rows", "missed", "worst row (value)"
   for (t = 1; t <= targets; t++) {
     target = order[t]
-    value = worst_unit[target] == "x" ? sprintf("%.3fx", worst[target]) : worst[target] " insns"
+    value = worst_unit[target] == "x" ? sprintf("%.3fx", worst[target]) : \
+            worst[target] (worst_unit[target] == "" ? " insns" : worst_unit[target])
     if (!(target in checked)) continue
     printf "%-58s %6d %6d  %s (%s)\n", target, checked[target], missed[target] + 0,
            worst_row[target], value
@@ -185,8 +190,8 @@ function report_real_names(   f, form, i, n, ours, base, bytes, slower, slowest,
     shape = form; length_ = bytes; align = "any"
     row_checks = ""
     check(form == "real_full_path" ? REAL_PATHS : REAL_NAMES, ours / base, real_form_limit[form], "x")
-    if (form == "real_bare_name") check(REAL_NAMES_SLOWER, slower, 8, "")
-    check(REAL_NONE_SLOWER, slower, 0, "")
+    if (form == "real_bare_name") check(REAL_NAMES_SLOWER, slower, 8, " slower")
+    check(REAL_NONE_SLOWER, slower, 0, " slower")
     printf "%-15s %7d %7d %12d %10d %6.3f %7d  %s\n", form, n, bytes, ours, base, ours / base,
            slower, slowest
     text = sprintf("%s; slower on %d of %d; slowest: %s", row_checks, slower, n, slowest)
