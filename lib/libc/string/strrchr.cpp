@@ -97,8 +97,10 @@ LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
 // below, written out again: sharing them through one inline template gave
 // the short strings' code there a worse layout (and more instructions).
 LIBC_READS_WHOLE_WORDS __attribute__((__noinline__, __cold__)) char *search_long_string(
-    const AliasedWord *p, const AliasedWord *found, Word found_marks, Word ones, Word pattern) {
-  const Constants k{ones, ones << 7};
+    const AliasedWord *p, const AliasedWord *found, Word found_marks, Word pattern) {
+  // Built afresh, not passed: each argument of the tail call pins a
+  // register in the caller, and costs short strings there an instruction.
+  const Constants k = Constants::make();
   const ZeroOrByteFilter filter = ZeroOrByteFilter::make(pattern, k);
   Word x, z, m;
   const AliasedWord *block;
@@ -231,7 +233,7 @@ sparse:
       Word served = pattern;
       __asm__ volatile("" : "+r"(served));
       if (ZeroOrByteFilter::applies(served))
-        return search_long_string(p + 1, found, found_marks, k.ones, pattern);
+        return search_long_string(p + 1, found, found_marks, pattern);
     }
   }
 sparse_hit:
