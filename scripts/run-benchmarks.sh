@@ -37,6 +37,31 @@ build "$sparc64_dir" insn_count_driver -- \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/sparc64-linux-gnu.cmake"
 
 # --- sparc64: instructions per call -----------------------------------------
+# The real names: the first corpus_size regular executable files under a
+# standard PATH's directories, by full path, each ended by a NUL. A directory
+# reached twice (/bin as a link to usr/bin) counts once. Made afresh on every
+# run from the machine's own files; never committed.
+standard_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+corpus_size=600
+collect_real_names() {
+  local dir file real seen=" "
+  local -a dirs
+  IFS=: read -ra dirs <<<"$standard_path"
+  for dir in "${dirs[@]}"; do
+    real=$(realpath -e "$dir" 2>/dev/null) || continue
+    [[ $seen == *" $real "* ]] && continue
+    seen+="$real "
+    for file in "$dir"/*; do
+      if [[ -f $file && -x $file ]]; then printf '%s\0' "$file"; fi
+    done
+  done | LC_ALL=C sort -z >"$work/executables"
+  head -z -n "$corpus_size" "$work/executables"
+}
+collect_real_names >"$work/real_names"
+real_names=$(tr -cd '\0' <"$work/real_names" | wc -c)
+((real_names > 0)) || { echo "error: no executables under $standard_path" >&2; exit 1; }
+echo "Real names: $real_names executables under $standard_path"
+
 # Sets driver, nm and emulator (the toolchain's CMAKE_CROSSCOMPILING_EMULATOR).
 source "$sparc64_dir/bench/insn_count.env"
 marker() {  # NAME -> "ADDRESS SIZE" from the driver's symbol table
@@ -57,7 +82,7 @@ mkfifo "$work/exec.log"
 counter=$!
 echo "Running the sparc64 driver under ${emulator[*]} $one_insn_per_block -d exec,nochain"
 if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$work/exec.log" \
-       "$driver" >"$work/regions"; then
+       "$driver" "$work/real_names" >"$work/regions"; then
   echo "error: the sparc64 driver failed" >&2
   exit 1
 fi
@@ -69,10 +94,14 @@ if [[ $(wc -l <"$work/regions") != $(wc -l <"$work/counts") ]]; then
   exit 1
 fi
 echo
+# The results this run replaces (the committed ones, in a clean tree) are
+# shown beside the new figures.
+cp "$results/sparc64_insns.csv" "$work/previous.csv" 2>/dev/null || : >"$work/previous.csv"
 paste -d ' ' "$work/regions" "$work/counts" |
-  awk -v csv="$results/sparc64_insns.csv" -f bench/insn_count/report.awk
-gnuplot -e "csv='$results/sparc64_insns.csv'; png='$results/sparc64_insns.png'" \
-  bench/insn_count/plot.gp
+  awk -v csv="$results/sparc64_insns.csv" -v previous="$work/previous.csv" \
+      -v real_names_csv="$work/real_names.csv" -f bench/insn_count/report.awk
+gnuplot -e "csv='$results/sparc64_insns.csv'; real_names='$work/real_names.csv'" \
+  -e "png='$results/sparc64_insns.png'" bench/insn_count/plot.gp
 echo "Wrote $results/sparc64_insns.csv and $results/sparc64_insns.png"
 
 # --- host: time per call ----------------------------------------------------

@@ -5,11 +5,20 @@
 // second is entered. One line on stdout per measured region, in order, says
 // what it measured; the counter prints one count per region, in the same
 // order.
+//
+//   driver [CORPUS]
+//
+// CORPUS, if given, is a file of full paths, each ended by a NUL: the real
+// names measured after the string shapes.
 #include <progname.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "references.h"
 #include "string_shapes.h"
@@ -56,9 +65,59 @@ void require_name(const char *s, const char *function) {
   }
 }
 
+// The file's bytes, each path already ended by its NUL.
+std::vector<char> read_corpus(const char *file) {
+  std::FILE *in = std::fopen(file, "rb");
+  if (in == nullptr) {
+    std::perror(file);
+    std::exit(1);
+  }
+  std::vector<char> paths;
+  for (int c; (c = std::getc(in)) != EOF;) paths.push_back(static_cast<char>(c));
+  std::fclose(in);
+  if (paths.empty() || paths.back() != '\0') {
+    std::fprintf(stderr, "%s: not a list of NUL-ended paths\n", file);
+    std::exit(1);
+  }
+  return paths;
+}
+
+// The final components of the paths, packed the same way.
+std::vector<char> bare_names(const std::vector<char> &paths) {
+  std::vector<char> names;
+  for (const char *s = paths.data(); s < paths.data() + paths.size(); s += std::strlen(s) + 1) {
+    const char *name = bench::expected_name(s);
+    names.insert(names.end(), name, name + std::strlen(name) + 1);
+  }
+  return names;
+}
+
+// Every string of a block of strings packed one after another with their
+// NULs, as the kernel lays out a new program's argument strings: each
+// string's alignment and what follows its NUL are what the packing makes
+// them. Fields: what ran, form, length, alignment, the string (bytes that
+// would split the field shown as '?').
+void measure_packed(const char *form, const std::vector<char> &block) {
+  for (const char *s = block.data(); s < block.data() + block.size(); s += std::strlen(s) + 1) {
+    const std::size_t length = std::strlen(s);
+    const std::size_t align = reinterpret_cast<std::uintptr_t>(s) % 8;
+    std::string shown(s);
+    for (char &c : shown)
+      if (c <= ' ' || c > '~') c = '?';
+    __progname = nullptr;
+    measure<setprogname>(s);
+    require_name(s, "setprogname");
+    std::printf("setprogname %s %zu %zu %s\n", form, length, align, shown.c_str());
+    __progname = nullptr;
+    measure<glibc_setprogname>(s);
+    require_name(s, "glibc_setprogname");
+    std::printf("baseline %s %zu %zu %s\n", form, length, align, shown.c_str());
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
   // Fields: what ran, shape, length, alignment.
   for (int i = 0; i < 3; ++i) {
     measure_nothing();
@@ -89,6 +148,11 @@ int main() {
         std::printf("baseline %s %zu %zu\n", name, length, align);
       }
     }
+  }
+  if (argc > 1) {
+    const std::vector<char> paths = read_corpus(argv[1]);
+    measure_packed("real_full_path", paths);
+    measure_packed("real_bare_name", bare_names(paths));
   }
   return 0;
 }

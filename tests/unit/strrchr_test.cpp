@@ -157,6 +157,43 @@ TEST(LibcStrrchr, TerminatorAtEveryPositionOverManyWords) {
   }
 }
 
+// Once a string has run long without a match the search changes filters,
+// for each c to the one that serves it: here the terminator and a match sit
+// at every position of the last words before and after that point (on any
+// word size), among fillers that set the filters off without being zero or
+// c (0x1F and 0xA0 for '/', 0x3F for 0x7F, 0x81 for 0x80), with or without
+// a match far before them.
+TEST(LibcStrrchr, MatchesModelWhereTheLoopFilterChanges) {
+  constexpr std::array<unsigned char, 8> kLongFillers = {'n', 0x01, 0x1F, 0x3F,
+                                                         0x7F, 0x81, 0xA0, 0xAF};
+  constexpr std::size_t kMaxLength = 480;
+  constexpr std::size_t kNearEnd = 72;
+  std::vector<char> storage(kMaxAlign + kMaxLength + 2);
+  for (int c : {int{'/'}, 0x01, 0x7F, 0x80, 0xAF, 0}) {
+    const char searched = static_cast<char>(c);
+    for (unsigned char filler : kLongFillers) {
+      if (filler == static_cast<unsigned char>(searched)) continue;
+      for (std::size_t align = 0; align < kMaxAlign; align += 5) {
+        for (std::size_t length = 56; length <= kMaxLength; ++length) {
+          // position == length: no match near the end; an odd length
+          // has one at its start too (c other than zero), the answer then.
+          for (std::size_t position = length - kNearEnd; position <= length; ++position) {
+            char *s = storage.data() + align;
+            std::memset(s, filler, length);
+            if (c != 0 && length % 2 != 0) s[0] = searched;
+            if (position < length) s[position] = searched;
+            s[length] = '\0';
+            s[length + 1] = searched;  // past the terminator: must not count
+            ASSERT_EQ(_libc_strrchr(s, c), model_strrchr(s, c))
+                << "c=" << c << " filler=" << int(filler) << " align=" << align
+                << " length=" << length << " position=" << position;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(LibcStrrchr, LongStringsWithMatchesFarApart) {
   std::vector<char> s(5000, 'n');
   s.back() = '\0';

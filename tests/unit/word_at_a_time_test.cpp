@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,85 @@ TEST(WordAtATime, ZeroMarksAreExactForEveryByteValueAndNeighbour) {
           ASSERT_EQ(zero_marks_after_filter(word_of(bytes), filter), marks)
               << "v=" << v << " neighbour=" << neighbour;
         }
+      }
+    }
+  }
+}
+
+// Marks of the bytes equal to v.
+unsigned offsets_equal_to(const Bytes &bytes, unsigned char v) {
+  unsigned which = 0;
+  for (std::size_t i = 0; i < kBytes; ++i) which |= (bytes[i] == v ? 1u : 0u) << i;
+  return which;
+}
+
+// Every byte value beside every neighbour value, at every offset: the loop
+// filter used for c never misses a zero or c byte, and whenever it fires the
+// exact marks the search takes from the word are right.
+template <typename Filter>
+void expect_filter_never_misses(unsigned char c, Filter may_hold, Constants k) {
+  const Word pattern = broadcast(c, k);
+  for (unsigned v = 0; v < 256; ++v) {
+    for (unsigned neighbour = 0; neighbour < 256; ++neighbour) {
+      for (std::size_t at = 0; at < kBytes; ++at) {
+        Bytes bytes;
+        bytes.fill(static_cast<unsigned char>(neighbour));
+        bytes[at] = static_cast<unsigned char>(v);
+        const Word x = word_of(bytes);
+        const unsigned zeros = offsets_equal_to(bytes, 0);
+        const unsigned matches = offsets_equal_to(bytes, c);
+        if (may_hold(x) == 0) {
+          ASSERT_EQ(zeros | matches, 0u) << "c=" << int(c) << " v=" << v
+                                         << " neighbour=" << neighbour << " at=" << at;
+          continue;
+        }
+        ASSERT_EQ(zero_marks(x, k), marks_at(zeros)) << "c=" << int(c) << " v=" << v;
+        ASSERT_EQ(zero_marks(x ^ pattern, k), marks_at(matches)) << "c=" << int(c) << " v=" << v;
+      }
+    }
+  }
+}
+
+TEST(WordAtATime, SharperFilterNeverMissesAZeroOrTheByteSought) {
+  const Constants k = Constants::make();
+  // The one the library searches for, the lowest and highest c served, and
+  // the one whose flip takes the longest smear (six bits below h).
+  for (unsigned char c : {static_cast<unsigned char>('/'), static_cast<unsigned char>(0x01),
+                          static_cast<unsigned char>(0x7F), static_cast<unsigned char>(0x40)}) {
+    ASSERT_TRUE(ZeroOrByteFilter::applies(broadcast(c, k))) << "c=" << int(c);
+    const ZeroOrByteFilter filter = ZeroOrByteFilter::make(broadcast(c, k), k);
+    expect_filter_never_misses(c, [&](Word x) { return filter(x, k); }, k);
+  }
+}
+
+TEST(WordAtATime, PlainFilterServesZeroAndBytesFrom0x80) {
+  const Constants k = Constants::make();
+  for (unsigned char c : {static_cast<unsigned char>(0), static_cast<unsigned char>(0x80),
+                          static_cast<unsigned char>(0xAF), static_cast<unsigned char>(0xFF)}) {
+    ASSERT_FALSE(ZeroOrByteFilter::applies(broadcast(c, k))) << "c=" << int(c);
+    const Word pattern = broadcast(c, k);
+    expect_filter_never_misses(c, [&](Word x) { return maybe_zero_either(x, x ^ pattern, k); },
+                               k);
+  }
+}
+
+// Like the plain filter, the sharper one stays quiet for '/' on the bytes
+// names are made of, so a search through a name does not stop on them.
+TEST(WordAtATime, SharperFilterIsQuietOnNameBytesForSlash) {
+  const Constants k = Constants::make();
+  const ZeroOrByteFilter filter = ZeroOrByteFilter::make(broadcast('/', k), k);
+  std::vector<unsigned char> name_bytes = {'-', '.', '_', '+', '~', '@', ',', ':', '=', ' '};
+  for (unsigned char b = '0'; b <= '9'; ++b) name_bytes.push_back(b);
+  for (unsigned char b = 'A'; b <= 'Z'; ++b) name_bytes.push_back(b);
+  for (unsigned char b = 'a'; b <= 'z'; ++b) name_bytes.push_back(b);
+  for (unsigned char v : name_bytes) {
+    for (unsigned char neighbour : name_bytes) {
+      for (std::size_t at = 0; at < kBytes; ++at) {
+        Bytes bytes;
+        bytes.fill(neighbour);
+        bytes[at] = v;
+        ASSERT_EQ(filter(word_of(bytes), k), Word{0}) << "v=" << int(v) << " neighbour="
+                                                        << int(neighbour);
       }
     }
   }

@@ -74,6 +74,40 @@ LIBC_ALWAYS_INLINE Word maybe_zero_either(Word x, Word y, Constants k) {
   return ((x - k.ones) | (y - k.ones)) & k.highs;
 }
 
+// A sharper filter for "some byte may be zero or c", for 0 < c < 0x80:
+// three operations where maybe_zero_either takes five. With h the
+// highest set bit of c, x ^ flip maps a zero byte to c & (h - 1) and a c
+// byte to h, both below threshold = h + 1 <= 0x41. The least significant
+// byte of x ^ flip that borrows when threshold is subtracted has no borrow
+// coming in, so it is a byte below threshold and comes out at 0x100 -
+// threshold or more: bit 7 set. A zero or c byte always makes some byte
+// borrow, so the filter never misses one. Otherwise it fires on bytes that
+// map below threshold or to 0x80 + threshold and up, and on a byte a borrow
+// reaches (for '/': 0x01-0x1F, most of 0xA0-0xFF and what follows them,
+// never a run of '-', '.', '_' and alphanumerics); like the others, it only
+// ever decides whether to look closer.
+struct ZeroOrByteFilter {
+  Word flip;       // c & (h - 1) in every byte
+  Word threshold;  // h + 1 in every byte
+
+  // Whether it serves the c of pattern = broadcast(c).
+  static LIBC_ALWAYS_INLINE bool applies(Word pattern) { return (pattern & 0xFF) - 1 < 0x7F; }
+
+  // From pattern = broadcast(c), and with no multiply: the bits below h
+  // are c >> 1 smeared down, and their byte is copied across the word by
+  // doubling shifts.
+  static LIBC_ALWAYS_INLINE ZeroOrByteFilter make(Word pattern, Constants k) {
+    Word below = (pattern & 0xFF) >> 1;
+    for (unsigned shift = 1; shift < 8; shift *= 2) below |= below >> shift;
+    for (size_t shift = 8; shift < 8 * kBytes; shift *= 2) below |= below << shift;
+    return {pattern & below, below + (k.ones << 1)};
+  }
+
+  LIBC_ALWAYS_INLINE Word operator()(Word x, Constants k) const {
+    return ((x ^ flip) - threshold) & k.highs;
+  }
+};
+
 // Exact marks of the zero bytes of x among the bytes `keep` marks (every
 // byte: zero_marks below). With bit 7 forced on, a byte minus one keeps bit
 // 7 exactly when its low seven bits are not all zero, and never borrows from
