@@ -22,6 +22,9 @@
 #                           _FORTIFY_SOURCE (checked copies); ON if unset
 #   ABI_MEMCHECK_OPTIONS    what valgrind needs to find the C library's
 #                           allocator, if anything; empty if unset
+#   ABI_PIC_PAIRED_RELOCS   TYPE:PARTNER pairs: a TYPE relocation in code is
+#                           position-independent where a PARTNER one against
+#                           the same symbol completes it; empty if unset
 #   ABI_CANNOT_RUN          what the emulator cannot run: "", static-programs,
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
@@ -55,9 +58,11 @@ include(${abi_entry})
 if(NOT DEFINED ABI_LIBC_FORTIFY_SOURCE)
   set(ABI_LIBC_FORTIFY_SOURCE ON)
 endif()
-if(NOT DEFINED ABI_MEMCHECK_OPTIONS)
-  set(ABI_MEMCHECK_OPTIONS "")
-endif()
+foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS)
+  if(NOT DEFINED ${fact})
+    set(${fact} "")
+  endif()
+endforeach()
 
 foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_PIC_CODE_RELOCS
              ABI_GOT_RELOCS ABI_PC_THUNKS ABI_LINKER_DEFINED_SYMBOLS ABI_LIBC_NEEDED

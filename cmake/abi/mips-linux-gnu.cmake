@@ -10,6 +10,9 @@ set(ABI_PIC_CODE_RELOCS R_MIPS_GOT16 R_MIPS_CALL16 R_MIPS_GOT_DISP R_MIPS_GOT_PA
 # pair); _gp_disp, taken with HI16/LO16, is the global pointer's offset
 # from the function.
 set(ABI_GOT_RELOCS *:R_MIPS_GOT16 *:R_MIPS_GOT_DISP *:R_MIPS_GOT_HI16 *:R_MIPS_GOT_LO16)
+# A local symbol (a function in another section of the same object) is
+# reached as the GOT entry of its 64 KiB page, GOT16, plus LO16.
+set(ABI_PIC_PAIRED_RELOCS R_MIPS_LO16:R_MIPS_GOT16)
 set(ABI_PC_THUNKS "")
 set(ABI_LINKER_DEFINED_SYMBOLS _gp_disp)
 set(ABI_LIBC_NEEDED libc.so.6)

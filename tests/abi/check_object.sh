@@ -19,10 +19,14 @@
 #                                    reached through the GOT (globs)
 #     [--pc-thunks=GLOB]             the compiler's PC-reading helpers
 #     [--linker-defined=NAME,...]    symbols the static linker defines
+#     [--pic-paired-relocs=TYPE:PARTNER,...] a TYPE relocation is
+#                                    position-independent where the same
+#                                    section has a PARTNER one against the
+#                                    same symbol
 set -euo pipefail
 source "$(dirname "$0")/elf_tables.sh"
 
-references='' may_reference='' pc_thunks='' linker_defined=''
+references='' may_reference='' pc_thunks='' linker_defined='' pic_paired_relocs=''
 for arg; do
   case $arg in
     --readelf=*) READELF=${arg#*=} ;;
@@ -39,6 +43,7 @@ for arg; do
     --got-relocs=*) got_relocs=${arg#*=} ;;
     --pc-thunks=*) pc_thunks=${arg#*=} ;;
     --linker-defined=*) linker_defined=${arg#*=} ;;
+    --pic-paired-relocs=*) pic_paired_relocs=${arg#*=} ;;
     *) echo "unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -75,6 +80,19 @@ elf_header_check "$object" "$class" "$data" "$machine" REL
 
 linker_defined_symbol() { [[ ,$linker_defined, == *,"$1",* ]]; }
 
+# Whether relocation TYPE against SYMBOL in SECTION completes a pair whose
+# other half is position-independent (mips o32: GOT16 gives a local
+# symbol's 64 KiB page from the GOT, LO16 adds the offset within it).
+paired_with_pic_reloc() { # SECTION TYPE SYMBOL
+  local pair
+  local -a pairs
+  IFS=, read -ra pairs <<<"$pic_paired_relocs"
+  for pair in "${pairs[@]}"; do
+    [[ $2 == "${pair%%:*}" ]] && grep -qxF "$1 ${pair#*:} $3" "$work/relocations" && return 0
+  done
+  return 1
+}
+
 # --- Position-independent code: every relocation in an executable section
 # is PC-relative or goes through the GOT or PLT; an absolute one would need
 # the text patched at load time. A linker-defined base (mips's _gp_disp) is
@@ -90,6 +108,7 @@ while read -r section type symbol; do
   [[ $target == "$section" ]] && target=${section#.rel}
   [[ -n ${executable[$target]:-} ]] || continue
   linker_defined_symbol "$symbol" && continue
+  paired_with_pic_reloc "$section" "$type" "$symbol" && continue
   matches_any "$type" "$pic_code_relocs" ||
     { fail pic "$type against $symbol in $target is not position-independent"; pic_ok=0; }
 done <"$work/relocations"
