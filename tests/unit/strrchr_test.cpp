@@ -166,7 +166,9 @@ TEST(LibcStrrchr, TerminatorAtEveryPositionOverManyWords) {
 TEST(LibcStrrchr, MatchesModelWhereTheLoopFilterChanges) {
   constexpr std::array<unsigned char, 8> kLongFillers = {'n', 0x01, 0x1F, 0x3F,
                                                          0x7F, 0x81, 0xA0, 0xAF};
-  constexpr std::size_t kMaxLength = 480;
+  // Past the point where the filters change (at most 392 bytes in, with
+  // 8-byte words) by a whole turn of the loop after it (128 bytes).
+  constexpr std::size_t kMaxLength = 560;
   constexpr std::size_t kNearEnd = 72;
   std::vector<char> storage(kMaxAlign + kMaxLength + 2);
   for (int c : {int{'/'}, 0x01, 0x7F, 0x80, 0xAF, 0}) {

@@ -17,24 +17,30 @@ constexpr size_t kDenseBlockWords = 16;
 constexpr size_t kSparseStride = 8;
 
 // Strides of that loop before a string is taken to be long and the sharper
-// filter pays for its constants: a string that ends within 33 words of a
-// match or of its start (264 bytes with 8-byte words) never reaches it.
-constexpr size_t kStridesBeforeSharperFilter = 4;
+// filter pays for its constants: a string that ends within 49 words of a
+// match or of its start (392 bytes with 8-byte words) never reaches it.
+constexpr size_t kStridesBeforeSharperFilter = 6;
+
+// Words per turn of the loop on the sharper filter, which only long strings
+// run.
+constexpr size_t kSharperStride = 16;
+// (These two were measured: under GCC 12 other counts change the register
+// use and layout of the exits short strings take, some for the worse.)
 
 LIBC_ALWAYS_INLINE char *byte_at(const AliasedWord *word, size_t offset) {
   return const_cast<char *>(reinterpret_cast<const char *>(word)) + offset;
 }
 
 // The first word from p on that the filter may_hold fires on. Rotated and
-// unrolled like the loop in _libc_strrchr below.
+// unrolled like the sparse loop in _libc_strrchr below.
 template <typename Filter>
 LIBC_ALWAYS_INLINE const AliasedWord *first_candidate(const AliasedWord *p, Filter may_hold) {
   if (may_hold(*p) != 0) return p;
   for (;;) {
-#pragma GCC unroll kSparseStride
-    for (size_t i = 1; i < kSparseStride; ++i)
+#pragma GCC unroll kSharperStride
+    for (size_t i = 1; i < kSharperStride; ++i)
       if (may_hold(p[i]) != 0) return p + i;
-    p += kSparseStride;
+    p += kSharperStride;
     if (may_hold(*p) != 0) return p;
   }
 }
@@ -56,6 +62,20 @@ LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *e
     }
   }
   return {nullptr, 0};
+}
+
+// The same, with the first test out of the loop and expected to end the
+// walk: the caller's range is often empty, and on SPARC that exit then gets
+// a free (annulled) delay slot.
+LIBC_ALWAYS_INLINE Match walk_back_usually_none(const AliasedWord *from, const AliasedWord *end,
+                                                Word pattern, Constants k) {
+  if (__builtin_expect(end == from, true)) return {nullptr, 0};
+  const Word y = *--end ^ pattern;
+  if (const Word f = maybe_zero(y, k); f != 0) {
+    const Word marks = zero_marks_after_filter(y, f);
+    if (marks != 0) return {end, marks};
+  }
+  return walk_back(from, end, pattern, k);
 }
 
 // The same for a whole dense block. When its last word holds no match, one
@@ -89,87 +109,6 @@ LIBC_ALWAYS_INLINE Word matches_before_terminator(Word x, Word z, Word pattern,
   const Word f = maybe_zero(y, k);
   if (__builtin_expect(none_through_first(f, z), true)) return 0;
   return marks_through_first(zero_marks_after_filter(y, f), z);
-}
-
-// The search from p on, for a string that has run long without a match and
-// a c the sharper filter serves; found and found_marks hold the last match so
-// far (none if found_marks is zero). The steps are those of _libc_strrchr
-// below, written out again: sharing them through one inline template gave
-// the short strings' code there a worse layout (and more instructions).
-LIBC_READS_WHOLE_WORDS __attribute__((__noinline__, __cold__)) char *search_long_string(
-    const AliasedWord *p, const AliasedWord *found, Word found_marks, Word pattern) {
-  // Built afresh, not passed: each argument of the tail call pins a
-  // register in the caller, and costs short strings there an instruction.
-  const Constants k = Constants::make();
-  const ZeroOrByteFilter filter = ZeroOrByteFilter::make(pattern, k);
-  Word x, z, m;
-  const AliasedWord *block;
-  Word previous;
-
-sparse:
-  // Where the sharper filter fires, the plain one decides; a byte only the
-  // sharper one fires on sends the search on at once.
-  for (;; ++p) {
-    p = first_candidate(p, [=](Word w) { return filter(w, k); });
-    x = *p;
-    if (maybe_zero_either(x, x ^ pattern, k) != 0) break;
-  }
-  z = zero_marks(x, k);
-  if (z != 0) {
-    // Every word since the last match has been looked at.
-    m = matches_before_terminator(x, z, pattern, k);
-    if (m != 0) return byte_at(p, last_mark_offset(m, k));
-    return found_marks != 0 ? byte_at(found, last_mark_offset(found_marks, k)) : nullptr;
-  }
-  m = zero_marks(x ^ pattern, k);
-  ++p;
-  if (m == 0) goto sparse;  // only a byte >= 0x80 set the filter off
-  found = p - 1;
-  found_marks = m;
-
-dense:
-  block = p;
-  x = block[0];
-  if (const Word f = maybe_zero(x, k); f != 0) {
-    z = zero_marks_after_filter(x, f);
-    if (z != 0) goto terminator_at_block_start;
-  }
-#pragma GCC unroll kDenseBlockWords
-  for (size_t i = 1; i < kDenseBlockWords; ++i) {
-    previous = x;
-    x = block[i];
-    if (const Word f = maybe_zero(x, k); f != 0) {
-      z = zero_marks_after_filter(x, f);
-      if (z != 0) {
-        p = block + i;
-        goto terminator;
-      }
-    }
-  }
-  p = block + kDenseBlockWords;
-  if (const Match match = last_match_in_block(block, pattern, k); match.marks != 0) {
-    found = match.word;
-    found_marks = match.marks;
-    goto dense;
-  }
-  goto sparse;
-
-terminator:
-  // x, at p, holds the first terminator (marks z); the words from block on
-  // have not been searched for matches, and the last of them is still at
-  // hand. A dense block always follows a match, so one is found.
-  m = matches_before_terminator(x, z, pattern, k);
-  if (m != 0) return byte_at(p, last_mark_offset(m, k));
-  if (const Word marks = zero_marks(previous ^ pattern, k); marks != 0)
-    return byte_at(p - 1, last_mark_offset(marks, k));
-  if (const Match match = walk_back(block, p - 1, pattern, k); match.marks != 0)
-    return byte_at(match.word, last_mark_offset(match.marks, k));
-  return byte_at(found, last_mark_offset(found_marks, k));
-
-terminator_at_block_start:
-  m = matches_before_terminator(x, z, pattern, k);
-  if (m != 0) return byte_at(block, last_mark_offset(m, k));
-  return byte_at(found, last_mark_offset(found_marks, k));
 }
 
 }  // namespace
@@ -226,14 +165,21 @@ sparse:
         x = *p;
         if (maybe_zero_either(x, x ^ pattern, k) != 0) goto sparse_hit;
       }
-      // A long string: the rest is searched out of line, where it hardly
-      // touches the register use and layout of the code short strings run.
-      // Asked here, or the compiler would hoist the question to where every
-      // sparse search starts.
+      // A long string: on to the sharper filter, when it serves c. Its
+      // constants are made here, where they pay. Asked here, or the compiler
+      // would hoist the question to where every sparse search starts.
       Word served = pattern;
       __asm__ volatile("" : "+r"(served));
-      if (ZeroOrByteFilter::applies(served))
-        return search_long_string(p + 1, found, found_marks, pattern);
+      if (ZeroOrByteFilter::applies(served)) {
+        const ZeroOrByteFilter filter = ZeroOrByteFilter::make(pattern, k);
+        // Where the sharper filter fires, the plain one decides; a byte
+        // only the sharper one fires on sends the search on at once.
+        for (++p;; ++p) {
+          p = first_candidate(p, [=](Word w) { return filter(w, k); });
+          x = *p;
+          if (maybe_zero_either(x, x ^ pattern, k) != 0) goto sparse_hit;
+        }
+      }
     }
   }
 sparse_hit:
@@ -281,11 +227,16 @@ terminator:
   // x, at p, holds the first terminator (marks z); the words from block on
   // have not been searched for matches, and the last of them is still at
   // hand. A dense block always follows a match, so one is found.
+  // The word before x is made ready for its search first: nothing below
+  // needs it as it was, so on SPARC this step fills the next branch's delay
+  // slot for the path that uses it.
+  previous ^= pattern;
   m = matches_before_terminator(x, z, pattern, k);
   if (m != 0) return byte_at(p, last_mark_offset(m, k));
-  if (const Word marks = zero_marks(previous ^ pattern, k); marks != 0)
+  if (const Word marks = zero_marks(previous, k); marks != 0)
     return byte_at(p - 1, last_mark_offset(marks, k));
-  if (const Match match = walk_back(block, p - 1, pattern, k); match.marks != 0)
+  // Nothing is left when the terminator is in the block's second word.
+  if (const Match match = walk_back_usually_none(block, p - 1, pattern, k); match.marks != 0)
     return byte_at(match.word, last_mark_offset(match.marks, k));
   return byte_at(found, last_mark_offset(found_marks, k));
 
