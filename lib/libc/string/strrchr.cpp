@@ -64,9 +64,10 @@ LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *e
   return {nullptr, 0};
 }
 
-// The same, with the first test out of the loop and expected to end the
-// walk: the caller's range is often empty, and on SPARC that exit then gets
-// a free (annulled) delay slot.
+// The same, with the first turn written out ahead of the loop and its test
+// expected to end the walk: the caller's range is often empty, and on SPARC
+// that exit then gets a free (annulled) delay slot. (Only the test ahead,
+// with the whole loop after it, lays the code out worse.)
 LIBC_ALWAYS_INLINE Match walk_back_usually_none(const AliasedWord *from, const AliasedWord *end,
                                                 Word pattern, Constants k) {
   if (__builtin_expect(end == from, true)) return {nullptr, 0};
