@@ -58,6 +58,7 @@ SPARC_MACHINES = (18, 43)
 GRP_COMDAT = 1
 
 # GNU property notes: the feature words and their bits.
+NT_GNU_PROPERTY_TYPE_0 = 5
 GNU_PROPERTY_X86_FEATURE_1_AND = 0xc0000002
 GNU_PROPERTY_AARCH64_FEATURE_1_AND = 0xc0000000
 FEATURES = {
@@ -75,13 +76,13 @@ class Report:
         self.subject = subject
         self.failures = 0
 
-    def rule(self, name, problems):
+    def rule(self, name, problems, name_subject=False):
         if problems:
             for problem in problems:
                 print(f'FAIL [{name}] {self.subject}: {problem}')
             self.failures += len(problems)
         else:
-            print(f'ok   [{name}]')
+            print(f'ok   [{name}]' + (f' {self.subject}' if name_subject else ''))
 
     def finish(self):
         if self.failures:
@@ -295,19 +296,21 @@ class Elf:
             return found
         data, offset = section.data(), 0
         align = 8 if self.file.elfclass == 64 else 4
+
+        def aligned(at):
+            return (at + align - 1) // align * align
         while offset + 12 <= len(data):
             namesz, descsz, kind = struct.unpack_from(self.order + '3I', data, offset)
-            name_end = offset + 12 + namesz
-            name = data[offset + 12:name_end]
-            desc = offset + 12 + (namesz + align - 1) // align * align
-            if kind == 5 and name == b'GNU\0':  # NT_GNU_PROPERTY_TYPE_0
+            name = data[offset + 12:offset + 12 + namesz]
+            desc = aligned(offset + 12 + namesz)
+            if kind == NT_GNU_PROPERTY_TYPE_0 and name == b'GNU\0':
                 at = desc
                 while at + 8 <= desc + descsz:
                     pr_type, pr_size = struct.unpack_from(self.order + '2I', data, at)
                     if pr_size >= 4:
                         found[pr_type] = struct.unpack_from(self.order + 'I', data, at + 8)[0]
-                    at += 8 + (pr_size + align - 1) // align * align
-            offset = desc + (descsz + align - 1) // align * align
+                    at = aligned(at + 8 + pr_size)
+            offset = aligned(desc + descsz)
         return found
 
 
@@ -742,7 +745,7 @@ def main(argv=None):
         for path in args.files:
             for elf in objects_of(path):
                 report = Report(elf.path)
-                report.rule('property-notes', property_problems(elf, features))
+                report.rule('property-notes', property_problems(elf, features), name_subject=True)
                 failures += report.failures
         return 1 if failures else 0
     elf = elf_of(args.file)
