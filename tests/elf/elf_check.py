@@ -15,8 +15,8 @@ the symbol or field, what it found and what it expected, then exits 1.
     elf_check.py runpath FILE                  prints DT_RPATH and DT_RUNPATH
     elf_check.py exports FILE NAME             exit 0 if the dynamic table defines NAME
 
-Relocation names are the C library's <elf.h> ones (R_SPARC_GOT13), which
-name every machine's kinds; pyelftools names only a few machines'.
+Relocation names are binutils' (R_SPARC_GOT13, as the ABI facts spell them):
+pyelftools' for the machines it knows, the C library's <elf.h> for the rest.
 """
 import argparse
 import fnmatch
@@ -25,6 +25,7 @@ import re
 import struct
 import sys
 
+from elftools.elf import enums
 from elftools.elf.constants import SH_FLAGS
 from elftools.elf.dynamic import DynamicSection
 from elftools.elf.elffile import ELFFile
@@ -52,6 +53,9 @@ MACHINES = {
     'Renesas / SuperH SH': (42, 'R_SH_'),
 }
 MACHINE_NAMES = {number: name for name, (number, _) in MACHINES.items()}
+PYELFTOOLS_RELOCATIONS = {62: 'ENUM_RELOC_TYPE_x64', 3: 'ENUM_RELOC_TYPE_i386',
+                          183: 'ENUM_RELOC_TYPE_AARCH64', 40: 'ENUM_RELOC_TYPE_ARM',
+                          8: 'ENUM_RELOC_TYPE_MIPS', 21: 'ENUM_RELOC_TYPE_PPC64'}
 ELF_H = '/usr/include/elf.h'
 STT_SPARC_REGISTER = 13
 SPARC_MACHINES = (18, 43)
@@ -92,10 +96,17 @@ class Report:
         return 0
 
 
-def relocation_names(prefix, _cache={}):
-    """Relocation numbers to names for one machine, from <elf.h>."""
-    if prefix not in _cache:
-        values, names = {}, {}
+def relocation_names(machine, _cache={}):
+    """Relocation numbers to names for one machine: pyelftools' table where
+    it has one (binutils' names), else <elf.h>'s."""
+    if machine in _cache:
+        return _cache[machine]
+    names = {}
+    table = PYELFTOOLS_RELOCATIONS.get(machine)
+    if table is not None:
+        names = {value: name for name, value in getattr(enums, table).items() if isinstance(value, int)}
+    else:
+        prefix, values = MACHINES[MACHINE_NAMES[machine]][1], {}
         pattern = re.compile(r'#define\s+(' + re.escape(prefix) + r'\w+)\s+(\w+)')
         with open(ELF_H, encoding='utf-8') as header:
             for line in header:
@@ -112,8 +123,8 @@ def relocation_names(prefix, _cache={}):
                 values[name] = value
                 if not name.endswith('_NUM'):
                     names.setdefault(value, name)
-        _cache[prefix] = names
-    return _cache[prefix]
+    _cache[machine] = names
+    return names
 
 
 def read_archive(path):
@@ -219,8 +230,7 @@ class Elf:
 
     # --- Relocations: (section, type name, symbol name or '-').
     def relocations(self):
-        names = relocation_names(MACHINES[MACHINE_NAMES[self.machine]][1]) \
-            if self.machine in MACHINE_NAMES else {}
+        names = relocation_names(self.machine) if self.machine in MACHINE_NAMES else {}
         result = []
         for section in self.file.iter_sections():
             if not isinstance(section, RelocationSection):
