@@ -610,13 +610,10 @@ def check_shared_library(elf, report, args):
     soname = elf.soname()
     report.rule('soname', [] if soname == args.soname else
                 [f'DT_SONAME is {soname!r}, expected {args.soname!r}'])
-    report.rule('textrel', ['has text relocations (DT_TEXTREL or DF_TEXTREL): its code is patched '
-                            'at load time; expected none'] if elf.has_text_relocations() else [])
 
 
 def check_hardening(elf, report):
-    """Load-time hardening of a shared library (text relocations are the
-    shared-library check's)."""
+    """Load-time hardening of a shared library."""
     segments = list(elf.file.iter_segments())
     relro = [s for s in segments if s['p_type'] == 'PT_GNU_RELRO']
     stack = [s for s in segments if s['p_type'] == 'PT_GNU_STACK']
@@ -641,6 +638,9 @@ def check_hardening(elf, report):
         problems = ([f'PT_GNU_STACK flags are {stack[0]["p_flags"]:#x}, expected no PF_X']
                     if stack[0]['p_flags'] & 1 else [])
     report.rule('stack', problems)
+    # No relocations against the text: it stays shared and never writable.
+    report.rule('textrel', ['has text relocations (DT_TEXTREL or DF_TEXTREL): its code is patched '
+                            'at load time; expected none'] if elf.has_text_relocations() else [])
 
 
 def elf_of(path):
