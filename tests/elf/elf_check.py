@@ -16,7 +16,8 @@ the symbol or field, what it found and what it expected, then exits 1.
     elf_check.py exports FILE NAME             exit 0 if the dynamic table defines NAME
 
 Relocation names are binutils' (R_SPARC_GOT13, as the ABI facts spell them):
-pyelftools' for the machines it knows, the C library's <elf.h> for the rest.
+the C library's <elf.h> names every machine's, pyelftools' tables and a few
+entries here correct the ones binutils names otherwise.
 """
 import argparse
 import fnmatch
@@ -56,6 +57,9 @@ MACHINE_NAMES = {number: name for name, (number, _) in MACHINES.items()}
 PYELFTOOLS_RELOCATIONS = {62: 'ENUM_RELOC_TYPE_x64', 3: 'ENUM_RELOC_TYPE_i386',
                           183: 'ENUM_RELOC_TYPE_AARCH64', 40: 'ENUM_RELOC_TYPE_ARM',
                           8: 'ENUM_RELOC_TYPE_MIPS', 21: 'ENUM_RELOC_TYPE_PPC64'}
+# Where <elf.h> keeps another name than binutils (HP's for PA-RISC).
+BINUTILS_RELOCATIONS = {15: {34: 'R_PARISC_DLTIND21L', 38: 'R_PARISC_DLTIND14R',
+                             39: 'R_PARISC_DLTIND14F'}}
 ELF_H = '/usr/include/elf.h'
 STT_SPARC_REGISTER = 13
 SPARC_MACHINES = (18, 43)
@@ -97,32 +101,32 @@ class Report:
 
 
 def relocation_names(machine, _cache={}):
-    """Relocation numbers to names for one machine: pyelftools' table where
-    it has one (binutils' names), else <elf.h>'s."""
+    """Relocation numbers to names for one machine: <elf.h>'s, then where
+    they differ binutils' (pyelftools' tables and BINUTILS_RELOCATIONS)."""
     if machine in _cache:
         return _cache[machine]
-    names = {}
+    names, values = {}, {}
+    pattern = re.compile(r'#define\s+(' + re.escape(MACHINES[MACHINE_NAMES[machine]][1]) + r'\w+)\s+(\w+)')
+    with open(ELF_H, encoding='utf-8') as header:
+        for line in header:
+            match = pattern.match(line)
+            if not match:
+                continue
+            name, value = match.groups()
+            value = values.get(value, value)
+            if isinstance(value, str):
+                try:
+                    value = int(value, 0)
+                except ValueError:
+                    continue
+            values[name] = value
+            if not name.endswith('_NUM'):
+                names.setdefault(value, name)
     table = PYELFTOOLS_RELOCATIONS.get(machine)
     if table is not None:
-        names = {value: name for name, value in getattr(enums, table).items() if isinstance(value, int)}
-    else:
-        prefix, values = MACHINES[MACHINE_NAMES[machine]][1], {}
-        pattern = re.compile(r'#define\s+(' + re.escape(prefix) + r'\w+)\s+(\w+)')
-        with open(ELF_H, encoding='utf-8') as header:
-            for line in header:
-                match = pattern.match(line)
-                if not match:
-                    continue
-                name, value = match.groups()
-                value = values.get(value, value)
-                if isinstance(value, str):
-                    try:
-                        value = int(value, 0)
-                    except ValueError:
-                        continue
-                values[name] = value
-                if not name.endswith('_NUM'):
-                    names.setdefault(value, name)
+        names.update((value, name) for name, value in getattr(enums, table).items()
+                     if isinstance(value, int) and not name.endswith('_NUM'))
+    names.update(BINUTILS_RELOCATIONS.get(machine, {}))
     _cache[machine] = names
     return names
 
@@ -193,7 +197,9 @@ class Elf:
                 continue
             ndx = symbol['st_shndx']
             result.append({
-                'name': symbol.name, 'index': index,
+                # A linked file's full table spells versions into the names
+                # (name@@NODE); the dynamic table keeps them apart.
+                'name': symbol.name.split('@')[0], 'index': index,
                 'type': word(kind, 'STT_', {'GNU_IFUNC': 'IFUNC', 'LOOS': 'IFUNC'}),
                 'bind': word(symbol['st_info']['bind'], 'STB_', {'GNU_UNIQUE': 'UNIQUE'}),
                 'vis': word(symbol['st_other']['visibility'], 'STV_'),
