@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The library links into a program whose GOT is large: 20,000 variables of
-# a shared library read from position-independent code spread over several
-# objects, as a big program is, with the library's objects last, so their
-# GOT entries lie beyond what a short GOT offset reaches. From the
+# a shared library read from position-independent code, with the library's
+# objects last, so their GOT entries lie beyond what a short GOT offset
+# reaches. The reads are spread over objects, as in a big program: mips,
+# alpha and 32-bit PowerPC limit each object's own share of the GOT to
+# 64 KiB. From the
 # environment: ABI_CANNOT_LINK_LARGE_GOT, why the toolchain links no such
 # program at all, or empty.
 source "$(dirname "$0")/link_kit.sh"
