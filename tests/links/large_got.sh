@@ -3,9 +3,9 @@
 # The library links into a program whose GOT is large: 20,000 variables of
 # a shared library read from position-independent code, with the library's
 # objects last, so their GOT entries lie beyond what a short GOT offset
-# reaches. The reads are spread over objects, as in a big program: mips,
-# alpha and 32-bit PowerPC limit each object's own share of the GOT to
-# 64 KiB. From the
+# reaches. The reads are spread over objects, as in a big program: on mips
+# and alpha one object reaches at most 64 KiB of GOT, on 32-bit PowerPC of
+# its own address table. From the
 # environment: ABI_CANNOT_LINK_LARGE_GOT, why the toolchain links no such
 # program at all, or empty.
 source "$(dirname "$0")/link_kit.sh"
