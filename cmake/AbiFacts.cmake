@@ -29,6 +29,15 @@
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
 #   ABI_CANNOT_RUN_REASON   why, in one line, when ABI_CANNOT_RUN is set
+#   ABI_SMALL_GOT_RELOCS    relocation kinds that reach the GOT with an offset
+#                           too short for a large program's GOT (what -fpic
+#                           emits and -fPIC does not); no object of the
+#                           library may carry them. "" where the compiler
+#                           has one GOT model
+#   ABI_CANNOT_LINK_LARGE_GOT
+#                           why the toolchain cannot link a program with a
+#                           large GOT even without this library, in one
+#                           line; "" where it can
 #
 # Derived here: ABI_ELF_CLASS (ELF32, ELF64), ABI_ELF_DATA (readelf's
 # "big endian"), PROGNAME_RUNS_PROGRAMS and PROGNAME_RUNS_STATIC_PROGRAMS.
@@ -66,7 +75,8 @@ endforeach()
 
 foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_PIC_CODE_RELOCS
              ABI_GOT_RELOCS ABI_PC_THUNKS ABI_LINKER_DEFINED_SYMBOLS ABI_LIBC_NEEDED
-             ABI_LOADER ABI_CANNOT_RUN ABI_CANNOT_RUN_REASON)
+             ABI_LOADER ABI_CANNOT_RUN ABI_CANNOT_RUN_REASON ABI_SMALL_GOT_RELOCS
+             ABI_CANNOT_LINK_LARGE_GOT)
   if(NOT DEFINED ${fact})
     message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake does not set ${fact}")
   endif()

@@ -19,11 +19,10 @@ target_compile_options(progname_libc_flags INTERFACE
   -fno-builtin
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns>)
 
-# The library's own GOT is a handful of entries, so it can use the small
-# model: on SPARC a variable of another module is then one load from the GOT
-# instead of three instructions. (Given after CMake's -fPIC, so it wins.) A
-# GOT that outgrew the model would fail to link, not misbehave.
-target_compile_options(progname_libc_flags INTERFACE -fpic)
+# The archive's objects join programs whose GOT may be of any size, so they
+# use the GOT model without a size limit, also where the build's own flags
+# say -fpic.
+target_compile_options(progname_libc_flags INTERFACE -fPIC)
 
 # Whether the build's flags optimize: a distribution's come from the
 # environment (dpkg-buildflags; -O0 with DEB_BUILD_OPTIONS=noopt), the

@@ -16,3 +16,7 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld-linux-aarch64.so.1)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")
+# -fpic reaches the GOT with a 15-bit offset from its page, which a
+# program's large GOT overflows; -fPIC code uses ADR_GOT_PAGE and GOT_LO12.
+set(ABI_SMALL_GOT_RELOCS R_AARCH64_LD64_GOTPAGE_LO15)
+set(ABI_CANNOT_LINK_LARGE_GOT "")

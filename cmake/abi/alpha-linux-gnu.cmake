@@ -13,3 +13,6 @@ set(ABI_LIBC_NEEDED libc.so.6.1)
 set(ABI_LOADER /lib/ld-linux.so.2)
 set(ABI_CANNOT_RUN "static-programs")
 set(ABI_CANNOT_RUN_REASON "QEMU 7.2 crashes even a static hello world on alpha, so statically linked programs are not run")
+# -fpic and -fPIC make the same code: one GOT model, no small one.
+set(ABI_SMALL_GOT_RELOCS "")
+set(ABI_CANNOT_LINK_LARGE_GOT "")

@@ -12,3 +12,7 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld.so.1)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")
+# -fpic reaches the GOT with a 16-bit offset, which a program's large GOT
+# overflows; -fPIC code uses GOT32O.
+set(ABI_SMALL_GOT_RELOCS R_68K_GOT16O)
+set(ABI_CANNOT_LINK_LARGE_GOT "")

@@ -15,3 +15,7 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld.so.1)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")
+# -fpic reaches the linker's GOT with a 16-bit offset, which a program's
+# large GOT overflows; -fPIC code reads its own .got2 table instead.
+set(ABI_SMALL_GOT_RELOCS R_PPC_GOT16)
+set(ABI_CANNOT_LINK_LARGE_GOT "")

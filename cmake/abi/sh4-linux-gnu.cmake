@@ -11,3 +11,6 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld-linux.so.2)
 set(ABI_CANNOT_RUN "programs")
 set(ABI_CANNOT_RUN_REASON "QEMU 7.2 crashes glibc's start-up on sh4, so only the build and the checks of the built files run")
+# -fpic and -fPIC make the same code: one GOT model, no small one.
+set(ABI_SMALL_GOT_RELOCS "")
+set(ABI_CANNOT_LINK_LARGE_GOT "")

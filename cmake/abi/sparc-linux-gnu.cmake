@@ -12,3 +12,7 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld-linux.so.2)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")
+# -fpic reaches the GOT with a 13-bit offset, which a program's large GOT
+# overflows; -fPIC code uses the GOTDATA_OP sequence instead.
+set(ABI_SMALL_GOT_RELOCS R_SPARC_GOT13)
+set(ABI_CANNOT_LINK_LARGE_GOT "")

@@ -12,3 +12,6 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib64/ld-linux-x86-64.so.2)
 set(ABI_CANNOT_RUN "")
 set(ABI_CANNOT_RUN_REASON "")
+# -fpic and -fPIC make the same code: one GOT model, no small one.
+set(ABI_SMALL_GOT_RELOCS "")
+set(ABI_CANNOT_LINK_LARGE_GOT "")

@@ -12,3 +12,6 @@ set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /libx32/ld-linux-x32.so.2)
 set(ABI_CANNOT_RUN "programs")
 set(ABI_CANNOT_RUN_REASON "no x32 support in the kernel and no QEMU target, so only the build and the checks of the built files run")
+# -fpic and -fPIC make the same code: one GOT model, no small one.
+set(ABI_SMALL_GOT_RELOCS "")
+set(ABI_CANNOT_LINK_LARGE_GOT "")

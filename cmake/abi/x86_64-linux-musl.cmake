@@ -9,3 +9,6 @@ set(ABI_LIBC_FORTIFY_SOURCE OFF)
 # musl's libc.so has no SONAME, and valgrind replaces an allocator by the
 # SONAME of the object that defines it.
 set(ABI_MEMCHECK_OPTIONS --soname-synonyms=somalloc=NONE)
+# -fpic and -fPIC make the same code: one GOT model, no small one.
+set(ABI_SMALL_GOT_RELOCS "")
+set(ABI_CANNOT_LINK_LARGE_GOT "")

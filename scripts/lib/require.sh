@@ -43,7 +43,8 @@ require() {
 }
 
 # What every build needs: the host toolchain and CMake with Ninja.
-BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++)
+BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++
+  /usr/lib/python3/dist-packages/elftools:python3-pyelftools)
 
 # The cross targets: compilers (with their C libraries) and QEMU user mode.
 SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)

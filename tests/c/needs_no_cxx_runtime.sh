@@ -3,10 +3,12 @@
 # Fails if PROGRAM needs the C++ runtime or the maths library a C++ link
 # brings along (libstdc++, libm).
 #
-#   needs_no_cxx_runtime.sh READELF PROGRAM
+#   needs_no_cxx_runtime.sh PYTHON PROGRAM
+#
+# PYTHON runs the ELF reader, tests/elf/elf_check.py.
 set -euo pipefail
-readelf=$1 program=$2
-needed=$("$readelf" -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+python=$1 program=$2
+needed=$("$python" "$(dirname "$0")/../elf/elf_check.py" needed "$program")
 [[ -n $needed ]] || { echo "FAIL: no NEEDED entries read from $program"; exit 1; }
 echo "NEEDED: $(echo $needed)"
 if grep -E '^lib(stdc\+\+|m)\.so' <<<"$needed"; then

@@ -5,7 +5,7 @@
 # linkage, then runs it and checks what it printed and what it needs.
 #
 #   consumer.sh WAY LINKAGE STAGE LIBDIR WORK CMAKE GENERATOR PKG_CONFIG \
-#               C_COMPILER READELF TOOLCHAIN [EMULATOR...]
+#               C_COMPILER PYTHON TOOLCHAIN [EMULATOR...]
 #
 # WAY is cmake, cmake-with-cxx (the same project with C++ enabled too) or
 # pkg-config; LINKAGE is shared or static; LIBDIR is the library directory
@@ -16,7 +16,7 @@
 # ABI_LIBC_NEEDED, the loader and C library a program must name.
 set -euo pipefail
 way=$1 linkage=$2 stage=$3 libdir=$4 work=$5 cmake=$6 generator=$7 pkg_config=$8
-cc=$9 readelf=${10} toolchain=${11}
+cc=$9 python=${10} toolchain=${11}
 shift 11
 emulator=("$@")
 read -ra build_cflags <<<"${PROGNAME_C_FLAGS:-}"
@@ -81,7 +81,8 @@ failed=0
 pass() { echo "ok: $1"; }
 fail() { echo "FAIL: $1"; failed=1; }
 
-needed=$("$readelf" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+elf_check() { "$python" "$(dirname "$0")/../elf/elf_check.py" "$@"; }
+needed=$(elf_check needed "$program")
 if [[ $linkage == shared && $needed != *libprogname.so.1* ]]; then
   fail "the program does not need libprogname.so.1: $needed"
 elif [[ $linkage == static && $needed == *libprogname* ]]; then
@@ -89,8 +90,7 @@ elif [[ $linkage == static && $needed == *libprogname* ]]; then
 else
   pass "linked $linkage"
 fi
-interpreter=$("$readelf" -lW "$program" |
-  sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
+interpreter=$(elf_check interpreter "$program")
 if [[ $interpreter == "$ABI_LOADER" ]] && grep -qxF "$ABI_LIBC_NEEDED" <<<"$needed"; then
   pass "asks for the loader $ABI_LOADER and needs $ABI_LIBC_NEEDED"
 else

@@ -7,10 +7,10 @@
 # a package is), the pkg-config file names that prefix literally.
 #
 #   installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR WORK CONFIGURED_PREFIX LIBDIR
-#                     INCLUDEDIR MANDIR IMPORT_CONFIGURATION READELF
+#                     INCLUDEDIR MANDIR IMPORT_CONFIGURATION PYTHON
 set -euo pipefail
 cmake=$1 build_dir=$2 source_dir=$3 work=$4 configured_prefix=$5 libdir=$6 includedir=$7
-mandir=$8 import_configuration=$9 readelf=${10}
+mandir=$8 import_configuration=$9 python=${10}
 prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
@@ -87,7 +87,8 @@ else
   cat "$destdir$configured_prefix/$libdir/pkgconfig/libprogname.pc"
 fi
 
-if "$readelf" -d "$prefix/$libdir/libprogname.so.1.0.0" | grep -qE '\((RPATH|RUNPATH)\)'; then
+runpath=$("$python" "$source_dir/tests/elf/elf_check.py" runpath "$prefix/$libdir/libprogname.so.1.0.0")
+if [[ -n $runpath ]]; then
   fail "the installed shared library carries a run-time search path"
 else
   pass "the installed shared library carries no run-time search path"

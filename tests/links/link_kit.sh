@@ -3,12 +3,13 @@
 # driver against the installed header and libraries, as a user would, and
 # runs them on the target (under its emulator when cross-compiling).
 #
-#   SCENARIO.sh --cc=CC [--cflags=FLAGS] --readelf=R --ar=A --include=DIR
+#   SCENARIO.sh --cc=CC [--cflags=FLAGS] --python=P --ar=A --include=DIR
 #               --lib=DIR --loader=PATH --libc-needed=SONAME --work=DIR
 #               --linkage=static|shared [-- EMULATOR...]
 #
-# FLAGS are the build's C flags, as one word; the loader and the C
-# library's SONAME are what a dynamically linked program must name.
+# FLAGS are the build's C flags, as one word; P is a Python that runs the
+# ELF reader (tests/elf/elf_check.py); the loader and the C library's SONAME
+# are what a dynamically linked program must name.
 set -euo pipefail
 
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,7 +20,7 @@ while (($#)); do
     --cflags=*) read -ra cflags <<<"${1#*=}" ;;
     --loader=*) loader=${1#*=} ;;
     --libc-needed=*) libc_needed=${1#*=} ;;
-    --readelf=*) readelf=${1#*=} ;;
+    --python=*) python=${1#*=} ;;
     --ar=*) ar=${1#*=} ;;
     --include=*) include=${1#*=} ;;
     --lib=*) lib=${1#*=} ;;
@@ -32,6 +33,8 @@ while (($#)); do
 done
 rm -rf "$work"
 mkdir -p "$work"
+
+elf_check() { "$python" "$sources/../elf/elf_check.py" "$@"; }
 
 failures=0
 fail() {
@@ -54,16 +57,17 @@ link() {
   shift 2
   if [[ $how == static ]]; then
     user_cc -static -o "$output" "$@" -L"$lib" -lprogname || return 1
-    if "$readelf" -lW "$output" | grep -q INTERP; then
+    local interpreter
+    interpreter=$(elf_check interpreter "$output") || return 1
+    if [[ -n $interpreter ]]; then
       echo "$output is not statically linked" >&2
       return 1
     fi
   else
     user_cc -o "$output" "$@" -L"$lib" -Wl,-rpath,"$lib" -lprogname || return 1
     local needed interpreter
-    needed=$("$readelf" -dW "$output" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
-    interpreter=$("$readelf" -lW "$output" |
-      sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
+    needed=$(elf_check needed "$output") || return 1
+    interpreter=$(elf_check interpreter "$output") || return 1
     if ! grep -qxF libprogname.so.1 <<<"$needed"; then
       echo "$output does not load libprogname.so.1" >&2
       return 1

@@ -31,9 +31,7 @@ else
   link "$program" shared "$sources/own_strrchr.c"
   # A library's strrchr reference binds to the program's definition only if
   # the program exports it; without that this scenario would prove nothing.
-  # (The ABI checks' reader, in a subshell that keeps their reporting apart.)
-  (READELF=$readelf && source "$sources/../abi/elf_tables.sh" &&
-    elf_symbols --dyn-syms "$program") | awk '$6 == "strrchr" && $4 != "UND"' | grep -q . ||
+  elf_check exports "$program" strrchr ||
     fail "the program's strrchr is not exported to the libraries it loads"
 fi
 
