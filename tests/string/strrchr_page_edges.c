@@ -18,6 +18,8 @@
 
 /* Distances from the guard page: every offset within the widest load. */
 enum { kGaps = 64, kMaxTail = 64 };
+/* Lengths at which every c is searched for: a few words and vectors. */
+enum { kSubsetLength = 72 };
 
 struct shape {
   const char *name;
@@ -112,7 +114,6 @@ int main(void) {
         const char *expected = last_slash != NULL && last_slash >= s ? last_slash : NULL;
         if (shape->slash_first && length > 0 && expected == NULL) expected = s;
         check(s, '/', expected, "ending before the guard by", shape, length, gap);
-        check(s, '\0', terminator, "ending before the guard by", shape, length, gap);
         *s = saved;
       }
     }
@@ -138,11 +139,31 @@ int main(void) {
         s[length] = '\0';
         memset(s + length + 1, '/', tail);
         check(s, '/', expected, "starting after the guard by", shape, length, gap);
-        check(s, '\0', s + length, "starting after the guard by", shape, length, gap);
         memcpy(s + length - (length > 0), saved, 1 + tail + (length > 0));
       }
     }
   }
+  /* Every c, the terminator's zero included, on random bytes (which hold
+   * each value now and then) at the short lengths, against guard pages on
+   * both sides; the bytes after the terminator are c. */
+  const struct shape *random_shape = &kShapes[sizeof kShapes / sizeof kShapes[0] - 1];
+  for (size_t gap = 0; gap < kGaps; ++gap) {
+    for (size_t length = 0; length <= kSubsetLength; ++length) {
+      for (int start_after_guard = 0; start_after_guard <= 1; ++start_after_guard) {
+        char *s = start_after_guard ? pages.begin + gap : pages.end - 1 - gap - length;
+        for (size_t i = 0; i < length; ++i) s[i] = shape_byte(random_shape, i);
+        for (int c = 0; c < 256; ++c) {
+          s[length] = '\0';
+          memset(s + length + 1, c, start_after_guard ? kMaxTail : gap);
+          check(s, c, model_strrchr(s, c),
+                start_after_guard ? "every c, starting after the guard by"
+                                  : "every c, ending before the guard by",
+                random_shape, length, gap);
+        }
+      }
+    }
+  }
+
   printf("%zu passed, %zu failed\n", checks - failures, failures);
   return failures == 0 ? 0 : 1;
 }
