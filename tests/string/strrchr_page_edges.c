@@ -16,8 +16,15 @@
 #include "libc_internal.h"
 #include "strrchr_model.h"
 
-/* Distances from the guard page: every offset within the widest load. */
-enum { kGaps = 64, kMaxTail = 64 };
+/* Distances from the guard page: every offset within the widest load a
+ * search may make, 64 bytes where the ABI's baseline has a vector unit,
+ * else two words. */
+#if defined(__SSE2__) || defined(__ARM_NEON)
+enum { kGaps = 64 };
+#else
+enum { kGaps = 16 };
+#endif
+enum { kMaxTail = 64 };
 /* Lengths at which every c is searched for: a few words and vectors. */
 enum { kSubsetLength = 72 };
 
