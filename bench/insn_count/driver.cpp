@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program measured under qemu-sparc64 -singlestep -d exec,nochain: every
+// The program measured under qemu -singlestep -d exec,nochain: every
 // measured call sits between bench_mark_begin() and bench_mark_end(), and
 // insn_counter counts what runs after the first returns and before the
 // second is entered. One line on stdout per measured region, in order, says
@@ -24,8 +24,10 @@
 #include "string_shapes.h"
 
 extern "C" const char *__progname;
+#ifdef BENCH_KNOWN_WALKS
 extern "C" void known_walk_delay(const char *s);
 extern "C" void known_walk_annulled(const char *s);
+#endif
 
 // The barrier keeps the compiler from moving memory accesses across a mark.
 extern "C" __attribute__((noinline, used)) void bench_mark_begin() {
@@ -54,7 +56,9 @@ __attribute__((noipa)) void measure_nothing() {
 
 constexpr std::size_t kLengths[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 255, 1024, 4096};
 constexpr std::size_t kAlignments[] = {0, 3};
+#ifdef BENCH_KNOWN_WALKS
 constexpr std::size_t kWalkLengths[] = {0, 1, 7, 64, 4096};
+#endif
 
 alignas(64) char buffer[4096 + 64];
 
@@ -123,6 +127,7 @@ int main(int argc, char **argv) {
     measure_nothing();
     std::printf("empty - 0 0\n");
   }
+#ifdef BENCH_KNOWN_WALKS
   for (std::size_t length : kWalkLengths) {
     bench::write_shape(buffer, bench::Shape::no_slash, length);
     measure<known_walk_delay>(buffer);
@@ -130,6 +135,7 @@ int main(int argc, char **argv) {
     measure<known_walk_annulled>(buffer);
     std::printf("known_walk_annulled - %zu 0\n", length);
   }
+#endif
   for (bench::Shape shape : bench::kShapes) {
     for (std::size_t length : kLengths) {
       for (std::size_t align : kAlignments) {
