@@ -217,3 +217,34 @@ echo "Instructions per call, setprogname against the platform's strrchr with the
 echo "x, then how many strings (shape rows) take more instructions than the platform's:"
 awk -f bench/insn_count/table.awk "$results/insns.csv"
 echo "Wrote $results/insns.csv and $results/insns_shapes.csv"
+
+# --- host: wall-clock time per call -----------------------------------------
+((host_times)) || exit 0
+echo
+timer=$host_dir/bench/corpus_timer
+time_runs=${BENCH_TIME_RUNS:-11}
+echo "Timing on the host: ns per call over the real names, each function in its own"
+echo "process, $time_runs alternating runs, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+echo "form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"
+for ((run = 1; run <= time_runs; run++)); do
+  for form in full bare; do
+    for function in setprogname platform; do
+      ns=$("$timer" "$function" "$form" "$work/real_names")
+      echo "$form,$run,$function,$ns" >>"$results/host_wallclock_runs.csv"
+    done
+  done
+done
+awk -F, -v csv="$results/host_wallclock.csv" -f bench/host/medians.awk \
+  "$results/host_wallclock_runs.csv"
+echo "Wrote $results/host_wallclock.csv and $results/host_wallclock_runs.csv"
+
+echo
+echo "Timing on the host (Google Benchmark, both in one process: fastest of 9 interleaved repetitions)"
+"$host_dir/bench/host_bench" --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_warmup_time=0.02 \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.03 \
+  --benchmark_out="$work/host_bench.csv" --benchmark_out_format=csv \
+  >"$work/host_bench.txt" 2>&1 || { cat "$work/host_bench.txt" >&2; exit 1; }
+grep -m1 -E '^Run on|CPU' "$work/host_bench.txt" || true
+awk -v csv="$results/host_times.csv" -f bench/host/ratios.awk "$work/host_bench.csv"
+echo "Wrote $results/host_times.csv"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "references.h"
 #include "string_shapes.h"
 
@@ -67,33 +68,6 @@ void require_name(const char *s, const char *function) {
     std::fprintf(stderr, "%s chose the wrong name for \"%s\"\n", function, s);
     std::exit(1);
   }
-}
-
-// The file's bytes, each path already ended by its NUL.
-std::vector<char> read_corpus(const char *file) {
-  std::FILE *in = std::fopen(file, "rb");
-  if (in == nullptr) {
-    std::perror(file);
-    std::exit(1);
-  }
-  std::vector<char> paths;
-  for (int c; (c = std::getc(in)) != EOF;) paths.push_back(static_cast<char>(c));
-  std::fclose(in);
-  if (paths.empty() || paths.back() != '\0') {
-    std::fprintf(stderr, "%s: not a list of NUL-ended paths\n", file);
-    std::exit(1);
-  }
-  return paths;
-}
-
-// The final components of the paths, packed the same way.
-std::vector<char> bare_names(const std::vector<char> &paths) {
-  std::vector<char> names;
-  for (const char *s = paths.data(); s < paths.data() + paths.size(); s += std::strlen(s) + 1) {
-    const char *name = bench::expected_name(s);
-    names.insert(names.end(), name, name + std::strlen(name) + 1);
-  }
-  return names;
 }
 
 // Every string of a block of strings packed one after another with their
@@ -156,9 +130,9 @@ int main(int argc, char **argv) {
     }
   }
   if (argc > 1) {
-    const std::vector<char> paths = read_corpus(argv[1]);
+    const std::vector<char> paths = bench::read_corpus(argv[1]);
     measure_packed("real_full_path", paths);
-    measure_packed("real_bare_name", bare_names(paths));
+    measure_packed("real_bare_name", bench::bare_names(paths));
   }
   return 0;
 }
