@@ -118,8 +118,14 @@ count_preset() {
   mkdir -p "$out"
   # Sets driver, nm, abi and emulator.
   source "$build_root/bench-$preset/bench/insn_count.env"
-  marker() {  # NAME -> "ADDRESS SIZE" from the driver's symbol table
-    "$nm" -S --defined-only "$driver" | awk -v name="$1" '$4 == name { print $1, $2 }'
+  # NAME -> "ADDRESS SIZE" from the driver's symbol table. Where a function's
+  # symbol names its descriptor (64-bit PowerPC ELFv1), nm's synthetic
+  # ".NAME" gives the code's address; the symbol's size is the code's.
+  marker() {
+    "$nm" -S --synthetic --defined-only "$driver" | awk -v name="$1" '
+      NF == 4 && $4 == name { address = $1; size = $2 }
+      $NF == "." name { code = $1 }
+      END { if (address != "") print (code != "" ? code : address), size }'
   }
   read -r begin begin_size < <(marker bench_mark_begin)
   read -r end _ < <(marker bench_mark_end)
@@ -134,7 +140,7 @@ count_preset() {
   echo "${emulator[*]} $one_insn_per_block -d exec,nochain" >"$out/emulator"
   echo "$abi" >"$out/abi"
   mkfifo "$out/exec.log"
-  "$host_dir/bench/insn_counter" "$begin" "$begin_size" "$end" \
+  "$host_dir/bench/insn_counter" "$begin" "$begin_size" "$end" "$out/symbols" \
     <"$out/exec.log" >"$out/counts" 2>"$out/counter.err" &
   local counter=$!
   if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$out/exec.log" \
@@ -195,8 +201,8 @@ for preset in "${counted[@]}"; do
   : >"$work/$preset/totals.csv"; : >"$work/$preset/shapes.csv"
   paste -d ' ' "$work/$preset/regions" "$work/$preset/counts" |
     awk -v preset="$preset" -v abi="$(cat "$work/$preset/abi")" \
-        -v totals="$work/$preset/totals.csv" -v shapes="$work/$preset/shapes.csv" \
-        -f bench/insn_count/summary.awk
+        -v symbols="$work/$preset/symbols" -v totals="$work/$preset/totals.csv" \
+        -v shapes="$work/$preset/shapes.csv" -f bench/insn_count/summary.awk
 done
 merge() {  # FILE HEADER NAME : FILE's rows of the counted presets become $work/*/NAME
   local file=$1 header=$2 name=$3
@@ -209,14 +215,16 @@ merge() {  # FILE HEADER NAME : FILE's rows of the counted presets become $work/
   { echo "$header"; cat "$work/merged"; } >"$file"
 }
 merge "$results/insns.csv" \
-  preset,abi,corpus,strings,bytes,setprogname_insns,platform_insns,ratio,slower totals.csv
+  preset,abi,corpus,strings,bytes,setprogname_insns,platform_insns,ratio,slower,setprogname_ran,platform_ran \
+  totals.csv
 merge "$results/insns_shapes.csv" \
   preset,shape,length,align,setprogname_insns,platform_insns,ratio shapes.csv
 echo
 echo "Instructions per call, setprogname against the platform's strrchr with the same store;"
 echo "x, then how many strings (shape rows) take more instructions than the platform's:"
 awk -f bench/insn_count/table.awk "$results/insns.csv"
-echo "Wrote $results/insns.csv and $results/insns_shapes.csv"
+gnuplot -e "csv='$results/insns.csv'; png='$results/insns.png'" bench/insn_count/abi_plot.gp
+echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png"
 
 # --- host: wall-clock time per call -----------------------------------------
 ((host_times)) || exit 0
@@ -236,7 +244,9 @@ for ((run = 1; run <= time_runs; run++)); do
 done
 awk -F, -v csv="$results/host_wallclock.csv" -f bench/host/medians.awk \
   "$results/host_wallclock_runs.csv"
-echo "Wrote $results/host_wallclock.csv and $results/host_wallclock_runs.csv"
+gnuplot -e "csv='$results/host_wallclock_runs.csv'; png='$results/host_wallclock.png'" \
+  bench/host/wallclock_plot.gp
+echo "Wrote $results/host_wallclock.csv, $results/host_wallclock_runs.csv and $results/host_wallclock.png"
 
 echo
 echo "Timing on the host (Google Benchmark, both in one process: fastest of 9 interleaved repetitions)"
