@@ -24,6 +24,10 @@ END {
     p = order[i]
     for (c = 1; c <= 3; c++) text[c] = (p, corpora[c]) in cell ? cell[p, corpora[c]] : "-"
     functions = platform[p] == "" ? "-" : platform[p]
+    if (markdown && platform[p] != "") {
+      functions = "`" platform[p] "`"
+      gsub(/ /, "` `", functions)
+    }
     if (markdown)
       printf "| `%s` | %s | %s | %s | %s | %s |\n", p, abi[p], text[1], text[2], text[3], functions
     else
