@@ -42,15 +42,21 @@ namespace {
 
 // The same wrapper for every measured function, so the instructions around
 // the call are the same each time and one empty region measures them all;
-// noipa keeps the compiler from specialising a copy for a known argument.
+// noipa keeps GCC from specialising a copy for a known argument (Clang has
+// no such attribute, and noinline is the nearest).
+#if defined(__clang__)
+#define BENCH_NOIPA __attribute__((noinline))
+#else
+#define BENCH_NOIPA __attribute__((noipa))
+#endif
 template <auto Function>
-__attribute__((noipa)) void measure(const char *s) {
+BENCH_NOIPA void measure(const char *s) {
   bench_mark_begin();
   Function(s);
   bench_mark_end();
 }
 
-__attribute__((noipa)) void measure_nothing() {
+BENCH_NOIPA void measure_nothing() {
   bench_mark_begin();
   bench_mark_end();
 }

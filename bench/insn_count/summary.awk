@@ -50,7 +50,11 @@ $1 ~ /^known_walk/ { next }
   if (NF != (real ? 6 : 5)) fail("line " NR " has " NF " fields: " $0)
   net = $NF - empty
   # The driver measures setprogname, then the platform's, on each string.
-  if ($1 == "setprogname") { pending = net; pending_key = $2 SUBSEP $3 SUBSEP $4; next }
+  if ($1 == "setprogname") {
+    if (pending != "") fail("line " NR ": two setprogname regions without the platform's between")
+    pending = net; pending_key = $2 SUBSEP $3 SUBSEP $4
+    next
+  }
   if (pending == "" || pending_key != $2 SUBSEP $3 SUBSEP $4)
     fail("line " NR ": the platform's region has no setprogname region before it")
   if (real) {
