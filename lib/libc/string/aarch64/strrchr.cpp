@@ -24,6 +24,13 @@ inline __attribute__((always_inline)) uint8x16_t load(const char *p) {
   return vld1q_u8(reinterpret_cast<const uint8_t *>(p));
 }
 
+// The address of the last byte marked in matches (!= 0). Its highest set
+// bit lies in that byte's nibble, so the leading zero bits, four to a byte,
+// count the bytes after it.
+inline __attribute__((always_inline)) char *last_match(const char *chunk, uint64_t matches) {
+  return const_cast<char *>(chunk) + 15 - (__builtin_clzll(matches) >> 2);
+}
+
 // The address of the last match at or before the chunk's first zero
 // (zeros != 0), or null. z ^ (z - 1) keeps every bit up to the lowest
 // zero's, so c == 0 finds the terminator itself.
@@ -32,7 +39,7 @@ inline __attribute__((always_inline)) char *last_match_through_zero(const char *
                                                                     uint64_t matches) {
   matches &= zeros ^ (zeros - 1);
   if (matches == 0) return nullptr;
-  return const_cast<char *>(chunk) + (63 - __builtin_clzll(matches)) / 4;
+  return last_match(chunk, matches);
 }
 
 }  // namespace
@@ -76,6 +83,5 @@ _libc_strrchr(const char *s, int c) {
   if (char *found = last_match_through_zero(p, zeros, nibble_mask(vceqq_u8(v, pattern))))
     return found;
   if (last == nullptr) return nullptr;
-  matches = nibble_mask(vceqq_u8(load(last), pattern));
-  return const_cast<char *>(last) + (63 - __builtin_clzll(matches)) / 4;
+  return last_match(last, nibble_mask(vceqq_u8(load(last), pattern)));
 }
