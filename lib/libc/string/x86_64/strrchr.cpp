@@ -5,8 +5,8 @@
 #include "libc_symbols.h"
 
 // SSE2 is part of every x86_64 processor, so this needs no run-time choice.
-// Loads stay inside the pages the string reaches: the two unaligned loads
-// of the first 32 bytes are made only when those bytes lie in the string's
+// Loads stay inside the pages the string reaches: the unaligned loads of
+// the first 32 bytes are made only when those bytes lie in the string's
 // first page, and every later load is an aligned 16-byte one, which never
 // crosses a page boundary.
 namespace {
@@ -14,32 +14,35 @@ namespace {
 constexpr uintptr_t kPageSize = 4096;  // the smallest page x86_64 has
 constexpr uintptr_t kChunk = 32;
 
-struct ChunkMasks {
-  unsigned zeros;    // bit i: byte i of the chunk is zero
-  unsigned matches;  // bit i: byte i of the chunk is c
-};
-
 inline __attribute__((always_inline)) unsigned byte_mask(__m128i a) {
   return static_cast<unsigned>(_mm_movemask_epi8(a));
 }
 
-inline __attribute__((always_inline)) ChunkMasks masks_of(__m128i low, __m128i high,
-                                                          __m128i pattern) {
-  const __m128i zero = _mm_setzero_si128();
-  return {byte_mask(_mm_cmpeq_epi8(low, zero)) | byte_mask(_mm_cmpeq_epi8(high, zero)) << 16,
-          byte_mask(_mm_cmpeq_epi8(low, pattern)) | byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16};
+inline __attribute__((always_inline)) __m128i load(const char *p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-// The last match at or before the first zero (zeros != 0), as an offset into
-// the chunk, or -1. z ^ (z - 1) keeps every bit up to the lowest zero's, so
-// c == 0 finds the terminator itself.
-inline __attribute__((always_inline)) int last_match_through_zero(ChunkMasks m) {
-  const unsigned matches = m.matches & (m.zeros ^ (m.zeros - 1));
-  return matches != 0 ? 31 - __builtin_clz(matches) : -1;
+inline __attribute__((always_inline)) __m128i load_aligned(const char *p) {
+  return _mm_load_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-inline __attribute__((always_inline)) char *at(const char *base, int offset) {
-  return const_cast<char *>(base) + offset;
+inline __attribute__((always_inline)) unsigned zero_mask(__m128i v) {
+  return byte_mask(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+}
+
+// The address of the last byte marked in matches (!= 0).
+inline __attribute__((always_inline)) char *last_match(const char *base, unsigned matches) {
+  return const_cast<char *>(base) + (31 - __builtin_clz(matches));
+}
+
+// The last match at or before the first zero (zeros != 0), or null.
+// z ^ (z - 1) keeps every bit up to the lowest zero's, so c == 0 finds the
+// terminator itself.
+inline __attribute__((always_inline)) char *last_match_through_zero(const char *base,
+                                                                    unsigned zeros,
+                                                                    unsigned matches) {
+  matches &= zeros ^ (zeros - 1);
+  return matches != 0 ? last_match(base, matches) : nullptr;
 }
 
 }  // namespace
@@ -51,48 +54,47 @@ LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_
     const char *s, int c) {
   const __m128i pattern = _mm_set1_epi8(static_cast<char>(c));
   const uintptr_t start = reinterpret_cast<uintptr_t>(s);
-  const char *chunk;
-  ChunkMasks m;
+  const char *first = s;
+  unsigned zeros, matches;
   if ((start & (kPageSize - 1)) <= kPageSize - kChunk) {
-    chunk = s;
-    m = masks_of(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)),
-                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16)), pattern);
+    // Most names end in their first 16 bytes.
+    const __m128i low = load(s);
+    zeros = zero_mask(low);
+    matches = byte_mask(_mm_cmpeq_epi8(low, pattern));
+    if (zeros != 0) return last_match_through_zero(s, zeros, matches);
+    const __m128i high = load(s + 16);
+    zeros = zero_mask(high) << 16;
+    matches |= byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16;
   } else {
-    // Near the page's end: the aligned chunk holding s, less the bytes
+    // Near the page's end: the aligned 32 bytes holding s, less the bytes
     // before s.
     const unsigned skipped = start & (kChunk - 1);
-    chunk = s - skipped;
-    const __m128i *aligned = reinterpret_cast<const __m128i *>(chunk);
-    m = masks_of(_mm_load_si128(aligned), _mm_load_si128(aligned + 1), pattern);
-    m.zeros = (m.zeros >> skipped) << skipped;
-    m.matches = (m.matches >> skipped) << skipped;
+    first = s - skipped;
+    const __m128i low = load_aligned(first);
+    const __m128i high = load_aligned(first + 16);
+    zeros = (zero_mask(low) | zero_mask(high) << 16) >> skipped << skipped;
+    matches = (byte_mask(_mm_cmpeq_epi8(low, pattern)) |
+               byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16) >> skipped << skipped;
   }
-  if (m.zeros != 0) {
-    const int offset = last_match_through_zero(m);
-    return offset >= 0 ? at(chunk, offset) : nullptr;
-  }
+  if (zeros != 0) return last_match_through_zero(first, zeros, matches);
 
-  // The last chunk holding a match is all the loop keeps; its masks are
-  // made again at the end. Aligned chunks may overlap the first one, whose
-  // bytes hold no zero and read the same again.
-  const char *last = m.matches != 0 ? chunk : nullptr;
+  // The last 32 bytes holding a match are all the loop keeps; their mask is
+  // made again at the end. Aligned chunks may overlap the first 32 bytes,
+  // which hold no zero and read the same again.
+  const char *last = matches != 0 ? first : nullptr;
   const char *p = reinterpret_cast<const char *>((start & ~(kChunk - 1)) + kChunk);
+  __m128i low, high;
   for (;; p += kChunk) {
-    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i *>(p + 16));
-    const __m128i any_zero = _mm_cmpeq_epi8(_mm_min_epu8(low, high), _mm_setzero_si128());
-    if (byte_mask(any_zero) != 0) {
-      m = masks_of(low, high, pattern);
-      break;
-    }
-    const __m128i any_match =
-        _mm_or_si128(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern));
-    if (byte_mask(any_match) != 0) last = p;
+    low = load_aligned(p);
+    high = load_aligned(p + 16);
+    if (zero_mask(_mm_min_epu8(low, high)) != 0) break;
+    if (byte_mask(_mm_or_si128(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern))) != 0)
+      last = p;
   }
-  if (const int offset = last_match_through_zero(m); offset >= 0) return at(p, offset);
+  zeros = zero_mask(low) | zero_mask(high) << 16;
+  matches = byte_mask(_mm_cmpeq_epi8(low, pattern)) | byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16;
+  if (char *found = last_match_through_zero(p, zeros, matches)) return found;
   if (last == nullptr) return nullptr;
-  // The first chunk may be unaligned and is read the same way again.
-  m = masks_of(_mm_loadu_si128(reinterpret_cast<const __m128i *>(last)),
-               _mm_loadu_si128(reinterpret_cast<const __m128i *>(last + 16)), pattern);
-  return at(last, 31 - __builtin_clz(m.matches));
+  return last_match(last, byte_mask(_mm_cmpeq_epi8(load(last), pattern)) |
+                              byte_mask(_mm_cmpeq_epi8(load(last + 16), pattern)) << 16);
 }
