@@ -7,6 +7,9 @@
 #   ABI_POINTER_BITS        32 or 64; the ELF class follows from it
 #   ABI_BYTE_ORDER          BIG_ENDIAN or LITTLE_ENDIAN
 #   ABI_MACHINE             the machine as readelf -h names it
+#   ABI_STRING_ARCH         the directory under lib/libc/string/ whose files
+#                           replace the portable string routines of the same
+#                           name, or "" for the portable ones alone
 #   ABI_PIC_CODE_RELOCS     relocation kinds (globs) position-independent
 #                           code may carry in executable sections
 #   ABI_GOT_RELOCS          RELOCATION-SECTION:TYPE globs by which code
@@ -73,7 +76,7 @@ foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS)
   endif()
 endforeach()
 
-foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_PIC_CODE_RELOCS
+foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_STRING_ARCH ABI_PIC_CODE_RELOCS
              ABI_GOT_RELOCS ABI_PC_THUNKS ABI_LINKER_DEFINED_SYMBOLS ABI_LIBC_NEEDED
              ABI_LOADER ABI_CANNOT_RUN ABI_CANNOT_RUN_REASON ABI_SMALL_GOT_RELOCS
              ABI_CANNOT_LINK_LARGE_GOT)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program measured under qemu-sparc64 -singlestep -d exec,nochain: every
+// The program measured under qemu -singlestep -d exec,nochain: every
 // measured call sits between bench_mark_begin() and bench_mark_end(), and
 // insn_counter counts what runs after the first returns and before the
 // second is entered. One line on stdout per measured region, in order, says
@@ -20,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "references.h"
 #include "string_shapes.h"
 
 extern "C" const char *__progname;
+#ifdef BENCH_KNOWN_WALKS
 extern "C" void known_walk_delay(const char *s);
 extern "C" void known_walk_annulled(const char *s);
+#endif
 
 // The barrier keeps the compiler from moving memory accesses across a mark.
 extern "C" __attribute__((noinline, used)) void bench_mark_begin() {
@@ -39,22 +42,30 @@ namespace {
 
 // The same wrapper for every measured function, so the instructions around
 // the call are the same each time and one empty region measures them all;
-// noipa keeps the compiler from specialising a copy for a known argument.
+// noipa keeps GCC from specialising a copy for a known argument (Clang has
+// no such attribute, and noinline is the nearest).
+#if defined(__clang__)
+#define BENCH_NOIPA __attribute__((noinline))
+#else
+#define BENCH_NOIPA __attribute__((noipa))
+#endif
 template <auto Function>
-__attribute__((noipa)) void measure(const char *s) {
+BENCH_NOIPA void measure(const char *s) {
   bench_mark_begin();
   Function(s);
   bench_mark_end();
 }
 
-__attribute__((noipa)) void measure_nothing() {
+BENCH_NOIPA void measure_nothing() {
   bench_mark_begin();
   bench_mark_end();
 }
 
 constexpr std::size_t kLengths[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 255, 1024, 4096};
 constexpr std::size_t kAlignments[] = {0, 3};
+#ifdef BENCH_KNOWN_WALKS
 constexpr std::size_t kWalkLengths[] = {0, 1, 7, 64, 4096};
+#endif
 
 alignas(64) char buffer[4096 + 64];
 
@@ -63,33 +74,6 @@ void require_name(const char *s, const char *function) {
     std::fprintf(stderr, "%s chose the wrong name for \"%s\"\n", function, s);
     std::exit(1);
   }
-}
-
-// The file's bytes, each path already ended by its NUL.
-std::vector<char> read_corpus(const char *file) {
-  std::FILE *in = std::fopen(file, "rb");
-  if (in == nullptr) {
-    std::perror(file);
-    std::exit(1);
-  }
-  std::vector<char> paths;
-  for (int c; (c = std::getc(in)) != EOF;) paths.push_back(static_cast<char>(c));
-  std::fclose(in);
-  if (paths.empty() || paths.back() != '\0') {
-    std::fprintf(stderr, "%s: not a list of NUL-ended paths\n", file);
-    std::exit(1);
-  }
-  return paths;
-}
-
-// The final components of the paths, packed the same way.
-std::vector<char> bare_names(const std::vector<char> &paths) {
-  std::vector<char> names;
-  for (const char *s = paths.data(); s < paths.data() + paths.size(); s += std::strlen(s) + 1) {
-    const char *name = bench::expected_name(s);
-    names.insert(names.end(), name, name + std::strlen(name) + 1);
-  }
-  return names;
 }
 
 // Every string of a block of strings packed one after another with their
@@ -123,6 +107,7 @@ int main(int argc, char **argv) {
     measure_nothing();
     std::printf("empty - 0 0\n");
   }
+#ifdef BENCH_KNOWN_WALKS
   for (std::size_t length : kWalkLengths) {
     bench::write_shape(buffer, bench::Shape::no_slash, length);
     measure<known_walk_delay>(buffer);
@@ -130,6 +115,7 @@ int main(int argc, char **argv) {
     measure<known_walk_annulled>(buffer);
     std::printf("known_walk_annulled - %zu 0\n", length);
   }
+#endif
   for (bench::Shape shape : bench::kShapes) {
     for (std::size_t length : kLengths) {
       for (std::size_t align : kAlignments) {
@@ -150,9 +136,9 @@ int main(int argc, char **argv) {
     }
   }
   if (argc > 1) {
-    const std::vector<char> paths = read_corpus(argv[1]);
+    const std::vector<char> paths = bench::read_corpus(argv[1]);
     measure_packed("real_full_path", paths);
-    measure_packed("real_bare_name", bare_names(paths));
+    measure_packed("real_bare_name", bench::bare_names(paths));
   }
   return 0;
 }

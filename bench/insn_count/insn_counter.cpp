@@ -2,7 +2,7 @@
 // Counts, in a qemu "-singlestep -d exec,nochain" log read from stdin, the
 // guest instructions executed in each region between the marker functions.
 //
-//   insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS < LOG
+//   insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS [SYMBOLS] < LOG
 //
 // With one instruction per translation block and no chaining, qemu logs one
 // "Trace" line per executed instruction (an annulled delay slot is not
@@ -10,12 +10,19 @@
 // the begin marker after the marker was entered, that is on return to its
 // caller, and closes when the end marker is entered; the count is every
 // instruction in between, the end marker's call and delay slot included.
-// One count per region is printed, in the order the regions ran.
+// One count per region is printed, in the order the regions ran. SYMBOLS,
+// if given, gets a line per region naming the functions it ran (qemu's
+// symbol of each instruction, each name once), which shows which of the C
+// library's versions of a function ran.
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,13 +50,39 @@ bool trace_pc(const char *line, std::uint64_t *pc) {
   return end != field + 1 && *end == '/';
 }
 
+// The symbol qemu names at the end of a trace line, or "" if none.
+std::string_view trace_symbol(const char *line) {
+  const char *field = std::strchr(line, ']');
+  if (field == nullptr || field[1] != ' ') return {};
+  std::string_view symbol(field + 2);
+  while (!symbol.empty() && (symbol.back() == '\n' || symbol.back() == ' '))
+    symbol.remove_suffix(1);
+  return symbol;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS < LOG\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS [SYMBOLS] < LOG\n");
     return 2;
   }
+  std::FILE *symbols_out = nullptr;
+  if (argc == 5 && (symbols_out = std::fopen(argv[4], "w")) == nullptr) {
+    std::perror(argv[4]);
+    return 2;
+  }
+  std::vector<std::string> symbols;
+  // Runs of one function are the rule: the last name is checked first.
+  const auto note_symbol = [&](const char *line) {
+    if (symbols_out == nullptr) return;
+    const std::string_view symbol = trace_symbol(line);
+    if (symbol.empty() || (!symbols.empty() && symbols.back() == symbol)) return;
+    for (const std::string &seen : symbols)
+      if (seen == symbol) return;
+    symbols.emplace_back(symbol);
+  };
   const std::uint64_t begin = parse_address(argv[1]);
   const std::uint64_t begin_size = parse_address(argv[2]);
   const std::uint64_t end = parse_address(argv[3]);
@@ -80,18 +113,30 @@ int main(int argc, char **argv) {
         if (pc - begin >= begin_size) {
           state = State::counting;
           count = 1;
+          symbols.clear();
+          note_symbol(line);
         }
         break;
       case State::counting:
         if (pc == end) {
           std::printf("%" PRIu64 "\n", count);
+          if (symbols_out != nullptr) {
+            for (std::size_t i = 0; i < symbols.size(); ++i)
+              std::fprintf(symbols_out, "%s%s", i ? " " : "", symbols[i].c_str());
+            std::fputc('\n', symbols_out);
+          }
           ++regions;
           state = State::outside;
         } else {
           ++count;
+          note_symbol(line);
         }
         break;
     }
+  }
+  if (symbols_out != nullptr && std::fclose(symbols_out) != 0) {
+    std::perror(argv[4]);
+    return 1;
   }
   if (state != State::outside) {
     std::fprintf(stderr, "insn_counter: the log ends inside a region\n");

@@ -3,6 +3,7 @@
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Intel 80386")
+set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC measures better here than the portable one
 set(ABI_PIC_CODE_RELOCS R_386_PC32 R_386_PLT32 R_386_GOTPC R_386_GOTOFF
     R_386_GOT32 R_386_GOT32X)
 set(ABI_GOT_RELOCS *:R_386_GOT32 *:R_386_GOT32X)

@@ -3,6 +3,7 @@
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "MIPS R3000")
+set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC measures better here than the portable one
 # The global pointer is computed from the function's own address
 # (GPREL16 composed with SUB and HI16/LO16), so no linker symbol is named.
 set(ABI_PIC_CODE_RELOCS R_MIPS_GOT_DISP R_MIPS_GOT_PAGE R_MIPS_GOT_OFST R_MIPS_GOT_HI16 R_MIPS_GOT_LO16

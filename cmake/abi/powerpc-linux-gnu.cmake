@@ -3,6 +3,7 @@
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "PowerPC")
+set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC measures better here than the portable one
 set(ABI_PIC_CODE_RELOCS R_PPC_REL24 R_PPC_PLTREL24 R_PPC_LOCAL24PC R_PPC_REL14*
     R_PPC_REL16* R_PPC_REL32 R_PPC_GOT16*)
 # With -fPIC the compiler keeps the addresses its code needs in its own

@@ -3,6 +3,7 @@
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "PowerPC64")
+set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC measures better here than the portable one
 set(ABI_PIC_CODE_RELOCS R_PPC64_REL24 R_PPC64_REL14* R_PPC64_REL16* R_PPC64_REL32 R_PPC64_REL64
     R_PPC64_TOC16* R_PPC64_GOT16* R_PPC64_PLT16* R_PPC64_TOCSAVE)
 # The code loads the variable's address from a TOC entry the compiler

@@ -3,6 +3,7 @@
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Renesas / SuperH SH")
+set(ABI_STRING_ARCH sparc64)  # not measurable here (no static programs run): the search most ABIs measure best with
 set(ABI_PIC_CODE_RELOCS R_SH_REL32 R_SH_PLT32 R_SH_GOTPC R_SH_GOT32 R_SH_GOTOFF R_SH_DIR8WP* R_SH_IND12W)
 set(ABI_GOT_RELOCS *:R_SH_GOT32)
 set(ABI_PC_THUNKS "")

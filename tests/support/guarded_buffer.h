@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-// A buffer whose last byte sits directly before an inaccessible page, so a
-// read past the end faults instead of passing unnoticed.
+// A page-sized buffer between two inaccessible pages, so a read past its end
+// or before its start faults instead of passing unnoticed.
 #ifndef GUARDED_BUFFER_H
 #define GUARDED_BUFFER_H
 
@@ -14,13 +14,15 @@
 class GuardedBuffer {
  public:
   GuardedBuffer() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-    void *map = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE,
+    void *map = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) std::abort();
-    base_ = static_cast<char *>(map);
-    if (mprotect(base_ + page_, page_, PROT_NONE) != 0) std::abort();
+    base_ = static_cast<char *>(map) + page_;
+    if (mprotect(base_ - page_, page_, PROT_NONE) != 0 ||
+        mprotect(base_ + page_, page_, PROT_NONE) != 0)
+      std::abort();
   }
-  ~GuardedBuffer() { munmap(base_, 2 * page_); }
+  ~GuardedBuffer() { munmap(base_ - page_, 3 * page_); }
   GuardedBuffer(const GuardedBuffer &) = delete;
   GuardedBuffer &operator=(const GuardedBuffer &) = delete;
 
@@ -29,6 +31,13 @@ class GuardedBuffer {
   // Copies size bytes so that the last one is the final accessible byte.
   char *place_at_end(const void *bytes, std::size_t size) {
     char *at = base_ + page_ - size;
+    std::memcpy(at, bytes, size);
+    return at;
+  }
+
+  // Copies size bytes so that they start offset bytes after the page's start.
+  char *place_at_start(const void *bytes, std::size_t size, std::size_t offset) {
+    char *at = base_ + offset;
     std::memcpy(at, bytes, size);
     return at;
   }

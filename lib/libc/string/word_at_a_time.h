@@ -45,23 +45,23 @@ static_assert(kLittleEndian || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
 inline constexpr Word kOnes = ~Word(0) / 0xFF;
 inline constexpr Word kHighs = kOnes << 7;
 
-// The constants a search keeps in registers. On targets where a wide
-// constant takes several instructions (four on 64-bit SPARC), the compiler
-// would build each derived constant afresh; hiding kOnes from the optimizer
-// makes kHighs a single shift of it.
+// The constants a search keeps in registers.
 struct Constants {
   Word ones;
   Word highs;
 
-  static LIBC_ALWAYS_INLINE Constants make() {
-    Word ones = kOnes;
-    __asm__("" : "+r"(ones));
-    return {ones, ones << 7};
-  }
+  static LIBC_ALWAYS_INLINE constexpr Constants make() { return {kOnes, kHighs}; }
 };
 
 // Every byte of the word equal to c.
 LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones * c; }
+
+// Whether some byte of x is zero: exact as a yes or no. A byte that is not
+// zero does not borrow when one is taken from it, so up to the least
+// significant zero byte nothing borrows, and there only a zero byte ends
+// with bit 7 set where its own was clear; that zero byte always is marked.
+// (Bytes more significant than it may be marked wrongly, a 0x01 among them.)
+LIBC_ALWAYS_INLINE Word has_zero_byte(Word x, Constants k) { return (x - k.ones) & ~x & k.highs; }
 
 // Loop filter for "some byte may be zero": never misses a zero byte, since a
 // zero byte minus one (less any borrow) always has bit 7 set. It also fires
