@@ -223,6 +223,9 @@ echo
 echo "Instructions per call, setprogname against the platform's strrchr with the same store;"
 echo "x, then how many strings (shape rows) take more instructions than the platform's:"
 awk -f bench/insn_count/table.awk "$results/insns.csv"
+kept=$(tail -n +2 "$results/insns.csv" | cut -d, -f1 | uniq |
+       awk -v counted=" ${counted[*]} " 'index(counted, " " $1 " ") == 0' | paste -sd ' ')
+[[ -z $kept ]] || echo "Not measured in this run, kept from $results/insns.csv: $kept"
 gnuplot -e "csv='$results/insns.csv'; png='$results/insns.png'" bench/insn_count/abi_plot.gp
 echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png"
 
