@@ -50,18 +50,26 @@ results=bench/results
 # BENCH_BUILD_ROOT moves the build directories (bench-PRESET) elsewhere.
 build_root=${BENCH_BUILD_ROOT:-build}
 host_dir=$build_root/bench-host
-# Presets counted side by side; each run is qemu plus the counter.
-jobs=${BENCH_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+# Presets built and counted side by side; each count is qemu plus the
+# counter, each build a few files.
+parallel=${BENCH_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 mkdir -p "$results"
 work=$(mktemp -d)
 trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
 
-build() {  # PRESET TARGET... ; the build log is shown only on failure
+# PRESET TARGET... ; the build log is shown only on failure. Without
+# targets, the driver, if the preset has one (its emulator runs programs).
+build() {
   local preset=$1; shift
   local dir=$build_root/bench-$preset log=$work/build-$preset.log
+  local targets=("$@")
   if ! { cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF \
            -DPROGNAME_BUILD_BENCHMARKS=ON &&
-         cmake --build "$dir" --target "$@"; } >"$log" 2>&1; then
+         { ((${#targets[@]})) || [[ ! -f $dir/bench/insn_count.env ]] ||
+           targets=(insn_count_driver); } &&
+         { ((${#targets[@]} == 0)) || cmake --build "$dir" --target "${targets[@]}"; }
+       } >"$log" 2>&1; then
     cat "$log" >&2
     echo "error: building the benchmarks for $preset failed" >&2
     return 1
@@ -77,9 +85,8 @@ build host "${host_targets[@]}"
 pids=()
 for preset in "${presets[@]}"; do
   [[ $preset == host ]] && continue
-  # A preset whose emulator runs nothing has no driver to build.
-  build "$preset" all & pids+=($!)
-  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  build "$preset" & pids+=($!)
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
 done
 for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
 
@@ -172,12 +179,12 @@ for preset in "${presets[@]}"; do
   fi
 done
 ((${#skipped[@]})) && echo "Not counted, their emulator runs no programs: ${skipped[*]}"
-echo "Counting instructions for ${counted[*]} ($jobs side by side)"
+echo "Counting instructions for ${counted[*]} ($parallel side by side)"
 start=$SECONDS
 pids=()
 for preset in "${counted[@]}"; do
   count_preset "$preset" & pids+=($!)
-  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
 done
 for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
 echo "Counted in $((SECONDS - start)) s"
