@@ -146,9 +146,16 @@ count_preset() {
   [[ $("${emulator[0]}" -h) == *-one-insn-per-tb* ]] && one_insn_per_block=-one-insn-per-tb
   echo "${emulator[*]} $one_insn_per_block -d exec,nochain" >"$out/emulator"
   echo "$abi" >"$out/abi"
+  # The functions by address, for the instructions qemu does not name; an
+  # ELFv1 ".NAME" is the code of NAME, as long as NAME's symbol says.
+  "$nm" -S --synthetic -n --defined-only "$driver" | awk '
+    NF == 4 { size[$4] = $2; if ($3 ~ /^[Tt]$/) { start[++n] = $1; name[n] = $4 } }
+    NF == 3 && $2 ~ /^[Tt]$/ && $3 ~ /^\./ { start[++n] = $1; name[n] = substr($3, 2) }
+    END { for (i = 1; i <= n; i++) if (name[i] in size) print start[i], size[name[i]], name[i] }' \
+    >"$out/functions"
   mkfifo "$out/exec.log"
   "$host_dir/bench/insn_counter" "$begin" "$begin_size" "$end" "$out/symbols" \
-    <"$out/exec.log" >"$out/counts" 2>"$out/counter.err" &
+    "$out/functions" <"$out/exec.log" >"$out/counts" 2>"$out/counter.err" &
   local counter=$!
   if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$out/exec.log" \
          "$driver" "$work/real_names" >"$out/regions" 2>"$out/driver.err"; then
