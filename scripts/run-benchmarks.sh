@@ -119,7 +119,7 @@ echo "Real names: $real_names executables under $standard_path"
 # --- instructions per call, every preset ------------------------------------
 # Runs PRESET's driver under its emulator, one instruction per block, and
 # counts the regions from the log as it streams through a FIFO. Leaves
-# $work/PRESET/{regions,counts,emulator,abi}.
+# $work/PRESET/{regions,counts,symbols,emulator,abi}.
 count_preset() {
   local preset=$1 out=$work/$1 driver nm abi emulator begin begin_size end _
   mkdir -p "$out"
@@ -147,7 +147,7 @@ count_preset() {
   echo "${emulator[*]} $one_insn_per_block -d exec,nochain" >"$out/emulator"
   echo "$abi" >"$out/abi"
   # The functions by address, for the instructions qemu does not name; an
-  # ELFv1 ".NAME" is the code of NAME, as long as NAME's symbol says.
+  # ELFv1 ".NAME" is the code of NAME, sized by NAME's symbol.
   "$nm" -S --synthetic -n --defined-only "$driver" | awk '
     NF == 4 { size[$4] = $2; if ($3 ~ /^[Tt]$/) { start[++n] = $1; name[n] = $4 } }
     NF == 3 && $2 ~ /^[Tt]$/ && $3 ~ /^\./ { start[++n] = $1; name[n] = substr($3, 2) }
