@@ -247,7 +247,7 @@ echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png
 ((host_times)) || exit 0
 echo
 timer=$host_dir/bench/corpus_timer
-time_runs=${BENCH_TIME_RUNS:-11}
+time_runs=${BENCH_TIME_RUNS:-21}
 echo "Timing on the host: ns per call over the real names, each function in its own"
 echo "process, $time_runs alternating runs, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
 echo "form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"
