@@ -50,18 +50,26 @@ results=bench/results
 # BENCH_BUILD_ROOT moves the build directories (bench-PRESET) elsewhere.
 build_root=${BENCH_BUILD_ROOT:-build}
 host_dir=$build_root/bench-host
-# Presets counted side by side; each run is qemu plus the counter.
-jobs=${BENCH_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+# Presets built and counted side by side; each count is qemu plus the
+# counter, each build a few files.
+parallel=${BENCH_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 mkdir -p "$results"
 work=$(mktemp -d)
 trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
 
-build() {  # PRESET TARGET... ; the build log is shown only on failure
+# PRESET TARGET... ; the build log is shown only on failure. Without
+# targets, the driver, if the preset has one (its emulator runs programs).
+build() {
   local preset=$1; shift
   local dir=$build_root/bench-$preset log=$work/build-$preset.log
+  local targets=("$@")
   if ! { cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF \
            -DPROGNAME_BUILD_BENCHMARKS=ON &&
-         cmake --build "$dir" --target "$@"; } >"$log" 2>&1; then
+         { ((${#targets[@]})) || [[ ! -f $dir/bench/insn_count.env ]] ||
+           targets=(insn_count_driver); } &&
+         { ((${#targets[@]} == 0)) || cmake --build "$dir" --target "${targets[@]}"; }
+       } >"$log" 2>&1; then
     cat "$log" >&2
     echo "error: building the benchmarks for $preset failed" >&2
     return 1
@@ -77,9 +85,8 @@ build host "${host_targets[@]}"
 pids=()
 for preset in "${presets[@]}"; do
   [[ $preset == host ]] && continue
-  # A preset whose emulator runs nothing has no driver to build.
-  build "$preset" all & pids+=($!)
-  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  build "$preset" & pids+=($!)
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
 done
 for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
 
@@ -112,7 +119,7 @@ echo "Real names: $real_names executables under $standard_path"
 # --- instructions per call, every preset ------------------------------------
 # Runs PRESET's driver under its emulator, one instruction per block, and
 # counts the regions from the log as it streams through a FIFO. Leaves
-# $work/PRESET/{regions,counts,emulator,abi}.
+# $work/PRESET/{regions,counts,symbols,emulator,abi}.
 count_preset() {
   local preset=$1 out=$work/$1 driver nm abi emulator begin begin_size end _
   mkdir -p "$out"
@@ -139,9 +146,16 @@ count_preset() {
   [[ $("${emulator[0]}" -h) == *-one-insn-per-tb* ]] && one_insn_per_block=-one-insn-per-tb
   echo "${emulator[*]} $one_insn_per_block -d exec,nochain" >"$out/emulator"
   echo "$abi" >"$out/abi"
+  # The functions by address, for the instructions qemu does not name; an
+  # ELFv1 ".NAME" is the code of NAME, sized by NAME's symbol.
+  "$nm" -S --synthetic -n --defined-only "$driver" | awk '
+    NF == 4 { size[$4] = $2; if ($3 ~ /^[Tt]$/) { start[++n] = $1; name[n] = $4 } }
+    NF == 3 && $2 ~ /^[Tt]$/ && $3 ~ /^\./ { start[++n] = $1; name[n] = substr($3, 2) }
+    END { for (i = 1; i <= n; i++) if (name[i] in size) print start[i], size[name[i]], name[i] }' \
+    >"$out/functions"
   mkfifo "$out/exec.log"
   "$host_dir/bench/insn_counter" "$begin" "$begin_size" "$end" "$out/symbols" \
-    <"$out/exec.log" >"$out/counts" 2>"$out/counter.err" &
+    "$out/functions" <"$out/exec.log" >"$out/counts" 2>"$out/counter.err" &
   local counter=$!
   if ! "${emulator[@]}" "$one_insn_per_block" -d exec,nochain -D "$out/exec.log" \
          "$driver" "$work/real_names" >"$out/regions" 2>"$out/driver.err"; then
@@ -172,12 +186,12 @@ for preset in "${presets[@]}"; do
   fi
 done
 ((${#skipped[@]})) && echo "Not counted, their emulator runs no programs: ${skipped[*]}"
-echo "Counting instructions for ${counted[*]} ($jobs side by side)"
+echo "Counting instructions for ${counted[*]} ($parallel side by side)"
 start=$SECONDS
 pids=()
 for preset in "${counted[@]}"; do
   count_preset "$preset" & pids+=($!)
-  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
 done
 for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
 echo "Counted in $((SECONDS - start)) s"
@@ -223,6 +237,9 @@ echo
 echo "Instructions per call, setprogname against the platform's strrchr with the same store;"
 echo "x, then how many strings (shape rows) take more instructions than the platform's:"
 awk -f bench/insn_count/table.awk "$results/insns.csv"
+kept=$(tail -n +2 "$results/insns.csv" | cut -d, -f1 | uniq |
+       awk -v counted=" ${counted[*]} " 'index(counted, " " $1 " ") == 0' | paste -sd ' ')
+[[ -z $kept ]] || echo "Not measured in this run, kept from $results/insns.csv: $kept"
 gnuplot -e "csv='$results/insns.csv'; png='$results/insns.png'" bench/insn_count/abi_plot.gp
 echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png"
 
@@ -230,7 +247,7 @@ echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png
 ((host_times)) || exit 0
 echo
 timer=$host_dir/bench/corpus_timer
-time_runs=${BENCH_TIME_RUNS:-11}
+time_runs=${BENCH_TIME_RUNS:-21}
 echo "Timing on the host: ns per call over the real names, each function in its own"
 echo "process, $time_runs alternating runs, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
 echo "form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"

@@ -25,7 +25,7 @@ extern "C" const char *__progname;
 
 namespace {
 
-constexpr int kSamples = 101;
+constexpr int kSamples = 501;
 // Long enough that the clock's own cost is lost in it, short enough that a
 // sample is rarely cut by the scheduler.
 constexpr auto kSampleTarget = std::chrono::microseconds(200);

@@ -2,7 +2,7 @@
 // Counts, in a qemu "-singlestep -d exec,nochain" log read from stdin, the
 // guest instructions executed in each region between the marker functions.
 //
-//   insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS [SYMBOLS] < LOG
+//   insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS [SYMBOLS [FUNCTIONS]] < LOG
 //
 // With one instruction per translation block and no chaining, qemu logs one
 // "Trace" line per executed instruction (an annulled delay slot is not
@@ -13,7 +13,9 @@
 // One count per region is printed, in the order the regions ran. SYMBOLS,
 // if given, gets a line per region naming the functions it ran (qemu's
 // symbol of each instruction, each name once), which shows which of the C
-// library's versions of a function ran.
+// library's versions of a function ran. Where qemu names none (it cannot
+// read 64-bit PowerPC ELFv1's descriptors), the name comes from FUNCTIONS,
+// lines of "ADDRESS SIZE NAME" (hex) sorted by address.
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
@@ -60,24 +62,62 @@ std::string_view trace_symbol(const char *line) {
   return symbol;
 }
 
+struct Function {
+  std::uint64_t start, size;
+  std::string name;
+};
+
+std::vector<Function> read_functions(const char *file) {
+  std::FILE *in = std::fopen(file, "r");
+  if (in == nullptr) {
+    std::perror(file);
+    std::exit(2);
+  }
+  std::vector<Function> functions;
+  char address[64], size[64], name[1024];
+  while (std::fscanf(in, "%63s %63s %1023s", address, size, name) == 3) {
+    const std::uint64_t start = parse_address(address);
+    if (!functions.empty() && start < functions.back().start) {
+      std::fprintf(stderr, "insn_counter: %s is not sorted by address\n", file);
+      std::exit(2);
+    }
+    functions.push_back({start, parse_address(size), name});
+  }
+  std::fclose(in);
+  return functions;
+}
+
+std::string_view function_at(const std::vector<Function> &functions, std::uint64_t pc) {
+  std::size_t low = 0, high = functions.size();  // the answer is below high
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (functions[middle].start <= pc) low = middle + 1; else high = middle;
+  }
+  if (low == 0 || pc - functions[low - 1].start >= functions[low - 1].size) return {};
+  return functions[low - 1].name;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr,
-                 "usage: insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS [SYMBOLS] < LOG\n");
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr, "usage: insn_counter BEGIN_ADDRESS BEGIN_SIZE END_ADDRESS"
+                         " [SYMBOLS [FUNCTIONS]] < LOG\n");
     return 2;
   }
+  const std::vector<Function> functions =
+      argc == 6 ? read_functions(argv[5]) : std::vector<Function>();
   std::FILE *symbols_out = nullptr;
-  if (argc == 5 && (symbols_out = std::fopen(argv[4], "w")) == nullptr) {
+  if (argc >= 5 && (symbols_out = std::fopen(argv[4], "w")) == nullptr) {
     std::perror(argv[4]);
     return 2;
   }
   std::vector<std::string> symbols;
   // Runs of one function are the rule: the last name is checked first.
-  const auto note_symbol = [&](const char *line) {
+  const auto note_symbol = [&](const char *line, std::uint64_t pc) {
     if (symbols_out == nullptr) return;
-    const std::string_view symbol = trace_symbol(line);
+    std::string_view symbol = trace_symbol(line);
+    if (symbol.empty()) symbol = function_at(functions, pc);
     if (symbol.empty() || (!symbols.empty() && symbols.back() == symbol)) return;
     for (const std::string &seen : symbols)
       if (seen == symbol) return;
@@ -114,7 +154,7 @@ int main(int argc, char **argv) {
           state = State::counting;
           count = 1;
           symbols.clear();
-          note_symbol(line);
+          note_symbol(line, pc);
         }
         break;
       case State::counting:
@@ -129,7 +169,7 @@ int main(int argc, char **argv) {
           state = State::outside;
         } else {
           ++count;
-          note_symbol(line);
+          note_symbol(line, pc);
         }
         break;
     }

@@ -4,7 +4,7 @@
 # One row per preset: for the full paths, the bare names and the shapes
 # table, setprogname's instructions over the platform's, and how many
 # strings (rows) ours is slower on; and the platform's functions that ran
-# (qemu names only the program's own symbols: "-" for a dynamic one).
+# ("-" where none could be named: a C library loaded at run time).
 BEGIN { FS = "," }
 NR == 1 { next }
 {
