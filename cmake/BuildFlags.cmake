@@ -2,6 +2,12 @@
 # Compiler settings for the project's own code, as interface targets so that
 # third-party code built alongside (GoogleTest) keeps its own.
 
+# Valgrind 3.19 (Debian 12's) cannot read the DWARF 5 forms Clang writes by
+# default; GoogleTest's objects are read too, so this is for the whole build.
+if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fdebug-default-version=4)
+endif()
+
 # Everything the project compiles: warnings.
 add_library(progname_warnings INTERFACE)
 target_compile_options(progname_warnings INTERFACE -Wall -Wextra
