@@ -2,6 +2,26 @@
 # Compiler settings for the project's own code, as interface targets so that
 # third-party code built alongside (GoogleTest) keeps its own.
 
+# The compilers the library is built and tested with: GCC from 12, Clang
+# from 14. A preset that names one (PROGNAME_COMPILER, CMake's compiler id)
+# must get it, not whatever CC and CXX said when the cache was made.
+set(PROGNAME_COMPILER "" CACHE STRING "CMake's id of the compiler the build must use, or empty")
+set(oldest_GNU 12)
+set(oldest_Clang 14)
+foreach(language C CXX)
+  set(id ${CMAKE_${language}_COMPILER_ID})
+  set(version ${CMAKE_${language}_COMPILER_VERSION})
+  if(NOT DEFINED oldest_${id})
+    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id} ${version}: the library is built with GCC or Clang")
+  elseif(version VERSION_LESS oldest_${id})
+    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id} ${version}, older than ${id} ${oldest_${id}}, the oldest the library is tested with")
+  elseif(PROGNAME_COMPILER AND NOT id STREQUAL PROGNAME_COMPILER)
+    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id}, the build asks for ${PROGNAME_COMPILER} (PROGNAME_COMPILER)")
+  endif()
+endforeach()
+message(STATUS "Compilers: C ${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION} (${CMAKE_C_COMPILER}), "
+               "C++ ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} (${CMAKE_CXX_COMPILER})")
+
 # Valgrind 3.19 (Debian 12's) cannot read the DWARF 5 forms Clang writes by
 # default; GoogleTest's objects are read too, so this is for the whole build.
 if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
