@@ -44,6 +44,10 @@ target_compile_options(progname_libc_flags INTERFACE
   -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-builtin
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns>)
+# No link-time optimization, whatever the distribution's flags say: the
+# binding (weak entry points, each calling the hidden search, not inlining
+# it) is made per object, and LTO would make it again across the whole link.
+target_compile_options(progname_libc_flags INTERFACE -fno-lto)
 
 # The library's own GOT is a handful of entries, so it can use the small
 # model: on SPARC a variable of another module is then one load from the GOT
