@@ -68,6 +68,23 @@ check_cxx_source_compiles([[
 #endif
 int main() { return 0; }]] PROGNAME_OPTIMIZED)
 
+# setprogname publishes the name with one atomic store, and getprogname
+# reads it with one load: a compiler without lock-free atomics of pointer
+# size for the target (Clang 14 for m68k) would make them calls to
+# libatomic, which the library does not link.
+check_cxx_source_compiles([[
+static_assert(__atomic_always_lock_free(sizeof(void *), 0));
+const char *name;
+int main() {
+  const char *const empty = "";
+  __atomic_store_n(&name, empty, __ATOMIC_RELEASE);
+  return __atomic_load_n(&name, __ATOMIC_ACQUIRE) == nullptr;
+}]] PROGNAME_LOCK_FREE_POINTERS)
+if(NOT PROGNAME_LOCK_FREE_POINTERS)
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) "
+                      "has no lock-free pointer-sized atomics for ${PROGNAME_ABI}")
+endif()
+
 # Hardening a distribution would build the library with. Fortification needs
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 # GCC has no stack protector on some targets (alpha, hppa) and only warns
