@@ -26,11 +26,13 @@ if(NOT DEFINED ABI_TOOLCHAIN_LIBDIR)
   set(ABI_TOOLCHAIN_LIBDIR lib)
 endif()
 set(triplet ${ABI_TOOLCHAIN_TRIPLET})
+set(DEBIAN_CROSS_SYSROOT /usr/${triplet})
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${ABI_SYSTEM_PROCESSOR})
 
 set(target_flags ${ABI_TOOLCHAIN_FLAGS})
+set(c_only_flags "")
 # CC and CXX name a Clang when the build is first configured; the cache keeps
 # the choice for later runs (the build's own, without them). Try-compile
 # projects have no cache but the same environment.
@@ -52,6 +54,11 @@ if(CC MATCHES "clang" OR CXX MATCHES "clang")
   # In the flags rather than CMAKE_<LANG>_COMPILER_TARGET, so that the tests'
   # own compiler calls, which take the build's flags, build for the target too.
   list(PREPEND target_flags --target=${triplet})
+  # Clang's driver also searches the host's /usr/include and, for MIPS,
+  # GCC's own headers, whose stdatomic.h Clang cannot compile (its own
+  # defers to it). C sees what the cross GCC gives it: Clang's headers,
+  # then the target's C library.
+  set(c_only_flags -nostdlibinc -idirafter ${DEBIAN_CROSS_SYSROOT}/include)
   # The GNU tools read the files: what the checks expect is what they print.
   foreach(tool AR RANLIB NM READELF OBJDUMP OBJCOPY STRIP)
     string(TOLOWER ${tool} name)
@@ -96,10 +103,10 @@ if(NOT in_try_compile)
   endforeach()
 endif()
 list(JOIN target_flags " " target_flags)
-set(CMAKE_C_FLAGS_INIT "${target_flags}")
+list(JOIN c_only_flags " " c_only_flags)
+string(STRIP "${target_flags} ${c_only_flags}" CMAKE_C_FLAGS_INIT)
 set(CMAKE_CXX_FLAGS_INIT "${target_flags}")
 
-set(DEBIAN_CROSS_SYSROOT /usr/${triplet})
 set(DEBIAN_CROSS_LIBDIR ${DEBIAN_CROSS_SYSROOT}/${ABI_TOOLCHAIN_LIBDIR})
 # A root the user gives (-DCMAKE_FIND_ROOT_PATH=/staged/root) is kept.
 list(APPEND CMAKE_FIND_ROOT_PATH ${DEBIAN_CROSS_SYSROOT})
