@@ -3,7 +3,9 @@
 set(ABI_SYSTEM_PROCESSOR sparc)
 set(ABI_EMULATOR qemu-sparc32plus)
 set(ABI_TOOLCHAIN_TRIPLET sparc64-linux-gnu)
-set(ABI_TOOLCHAIN_FLAGS -m32)
+# V8+ is the UltraSPARC's instructions in the 32-bit ABI: GCC's default for
+# -m32, not Clang's (V8, whose atomics are calls).
+set(ABI_TOOLCHAIN_FLAGS -m32 -mcpu=ultrasparc)
 set(ABI_TOOLCHAIN_LIBDIR lib32)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
