@@ -89,13 +89,19 @@ endif()
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 # GCC has no stack protector on some targets (alpha, hppa) and only warns
 # that it ignores the flag; tests/hardening follows PROGNAME_STACK_PROTECTOR.
+# A level the distribution's flags set (Fedora's 3) is kept.
 set(CMAKE_REQUIRED_FLAGS "-fstack-protector-strong -Werror")
 check_cxx_source_compiles("int main() { return 0; }" PROGNAME_STACK_PROTECTOR)
 unset(CMAKE_REQUIRED_FLAGS)
+check_cxx_source_compiles([[
+#ifndef _FORTIFY_SOURCE
+#error the flags do not fortify
+#endif
+int main() { return 0; }]] PROGNAME_FLAGS_FORTIFY)
 add_library(progname_hardening INTERFACE)
 target_compile_options(progname_hardening INTERFACE
   $<$<BOOL:${PROGNAME_STACK_PROTECTOR}>:-fstack-protector-strong>
-  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  "$<$<AND:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>,$<NOT:$<BOOL:${PROGNAME_FLAGS_FORTIFY}>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 target_link_libraries(progname_libc_flags INTERFACE progname_hardening)
 
 # How the shared library links: relocations resolved at load and then made
