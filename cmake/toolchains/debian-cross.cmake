@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Debian's cross toolchain for one ABI, with the target's programs run under
 # QEMU user-mode emulation against the cross C library's sysroot. The ABI is
-# PROGNAME_ABI (a preset sets it), or else this file's name: each
-# cmake/toolchains/<triplet>.cmake is a link to it. What differs per ABI is
-# in its entry, cmake/abi/<triplet>.cmake.
+# the name this file is reached by: each cmake/toolchains/<triplet>.cmake is
+# a link to it (or -DPROGNAME_ABI=<triplet>). What differs per ABI is in its
+# entry, cmake/abi/<triplet>.cmake.
 #
 # The compilers are the cross GCC (<triplet>-gcc), or a Clang named in CC and
 # CXX, which then builds for the target with the same binutils and C library.
