@@ -32,6 +32,16 @@
 #
 # Derived here: ABI_ELF_CLASS (ELF32, ELF64), ABI_ELF_DATA (readelf's
 # "big endian"), PROGNAME_RUNS_PROGRAMS and PROGNAME_RUNS_STATIC_PROGRAMS.
+#
+# A cross target's entry also sets what cmake/toolchains/debian-cross.cmake
+# builds and runs it with:
+#
+#   ABI_SYSTEM_PROCESSOR    CMAKE_SYSTEM_PROCESSOR
+#   ABI_EMULATOR            the QEMU user-mode program, or "" for none
+#   ABI_TOOLCHAIN_TRIPLET   the cross toolchain's triplet, if not the ABI's
+#                           (a multilib); with ABI_TOOLCHAIN_FLAGS, the flags
+#                           that select it, and ABI_TOOLCHAIN_LIBDIR, its C
+#                           library's directory in the sysroot (lib if unset)
 
 if(NOT PROGNAME_ABI)
   # Debian's triplet of what the compiler targets, which also follows a
