@@ -44,18 +44,33 @@
 #
 # Derived here: ABI_ELF_CLASS (ELF32, ELF64), ABI_ELF_DATA (readelf's
 # "big endian"), PROGNAME_RUNS_PROGRAMS and PROGNAME_RUNS_STATIC_PROGRAMS.
+#
+# A cross target's entry also sets what cmake/toolchains/debian-cross.cmake
+# builds and runs it with:
+#
+#   ABI_SYSTEM_PROCESSOR    CMAKE_SYSTEM_PROCESSOR
+#   ABI_EMULATOR            the QEMU user-mode program, or "" for none
+#   ABI_TOOLCHAIN_TRIPLET   the cross toolchain's triplet, if not the ABI's
+#                           (a multilib); with ABI_TOOLCHAIN_FLAGS, the flags
+#                           that select it, and ABI_TOOLCHAIN_LIBDIR, its C
+#                           library's directory in the sysroot (lib if unset)
 
 if(NOT PROGNAME_ABI)
-  # Debian's triplet, which also follows a multilib flag such as -m32.
+  # Debian's triplet of what the compiler targets, which also follows a
+  # multilib flag such as -m32. Compilers without -print-multiarch (Clang 16)
+  # spell the triplet with a vendor (x86_64-pc-linux-gnu), which Debian's
+  # names leave out.
   separate_arguments(abi_probe_flags UNIX_COMMAND "${CMAKE_C_FLAGS}")
   foreach(option -print-multiarch -dumpmachine)
     execute_process(COMMAND ${CMAKE_C_COMPILER} ${abi_probe_flags} ${option}
                     OUTPUT_VARIABLE PROGNAME_ABI OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET)
-    if(PROGNAME_ABI)
+                    RESULT_VARIABLE abi_probe_status ERROR_QUIET)
+    if(abi_probe_status EQUAL 0 AND PROGNAME_ABI)
       break()
     endif()
+    set(PROGNAME_ABI "")
   endforeach()
+  string(REGEX REPLACE "^([^-]+)-(pc|unknown)-" "\\1-" PROGNAME_ABI "${PROGNAME_ABI}")
 endif()
 set(PROGNAME_ABI "${PROGNAME_ABI}" CACHE STRING
     "The target's ABI, the name of its entry in cmake/abi/")

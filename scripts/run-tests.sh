@@ -4,14 +4,51 @@
 # fails if any of them fails. Presets run side by side (PROGNAME_PRESET_JOBS
 # at a time), each into a log of its own under build/logs/, printed whole
 # when the preset ends.
+#
+#   run-tests.sh                   the presets of each ABI with GCC and the
+#                                  project's flags, then the Debian packages
+#   run-tests.sh --stage extended  the entries that add a compiler or a flag
+#                                  set to an ABI (named ABI+WHAT: sparc64+clang,
+#                                  host+fedora), then the packages built with
+#                                  link-time optimization
+#
+# The presets are what `cmake --list-presets` lists (CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
+
+stage=default
+case "${1:-}" in
+  "") ;;
+  --stage=* | --stage)
+    stage=${1#--stage}
+    stage=${stage#=}
+    [[ -z $stage ]] && stage=${2:-}
+    ;;
+  *) echo "error: unknown argument '$1' (expected --stage default|extended)" >&2; exit 2 ;;
+esac
+case $stage in
+  default | extended) ;;
+  *) echo "error: unknown stage '$stage' (expected default or extended)" >&2; exit 2 ;;
+esac
+
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
   "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
+[[ $stage == extended ]] && require "${EXTENDED_TOOLS[@]}"
 
-presets=(host host-asan host-tsan host-musl sparc64 powerpc i686 s390x powerpc64
-  powerpc64le aarch64 riscv64 armhf sparc mips mips64el m68k hppa alpha sh4 x32)
+mapfile -t all_presets < <(cmake --list-presets=configure | sed -n 's/^ *"\([^"]*\)".*/\1/p')
+presets=()
+for preset in "${all_presets[@]}"; do
+  if [[ $preset == *+* ]]; then
+    [[ $stage == extended ]] && presets+=("$preset")
+  else
+    [[ $stage == default ]] && presets+=("$preset")
+  fi
+done
+if ((${#presets[@]} == 0)); then
+  echo "error: cmake --list-presets lists no presets for the $stage stage" >&2
+  exit 1
+fi
 # Half as many presets at a time as there are processors, each building and
 # testing a few jobs wide: enough to keep every processor busy, while the
 # compilers running at once stay few enough for the machine's memory.
@@ -64,8 +101,63 @@ if ((${#failed[@]})); then
 fi
 echo "All presets passed in $SECONDS s: ${presets[*]}"
 
-# The Debian packages, built, installed, used and removed again.
-echo "=== packages ==="
+if [[ $stage == default ]]; then
+  # The Debian packages, built, installed, used and removed again.
+  echo "=== packages ==="
+  started=$SECONDS
+  tests/package/package_test.sh
+  echo "Package test passed in $((SECONDS - started)) s"
+  exit 0
+fi
+
+# The host packages as distributions that default to link-time optimization
+# build them: their tests pass, and the shared library still exports both
+# functions weak, default-visibility, at LIBPROGNAME_1.0.
+echo "=== packages, DEB_BUILD_MAINT_OPTIONS=optimize=+lto ==="
 started=$SECONDS
-tests/package/package_test.sh
-echo "Package test passed in $((SECONDS - started)) s"
+work=build/package-lto
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+rm -rf "$work"
+mkdir -p "$work/libprogname-$version"
+git ls-files -co --exclude-standard -z | xargs -0 cp -a --parents -t "$work/libprogname-$version"
+if ! (cd "$work/libprogname-$version" &&
+      DEB_BUILD_MAINT_OPTIONS=optimize=+lto dpkg-buildpackage -us -uc -b -Jauto) \
+      >"$work/build.log" 2>&1; then
+  tail -n 60 "$work/build.log"
+  echo "FAIL: DEB_BUILD_MAINT_OPTIONS=optimize=+lto dpkg-buildpackage -us -uc -b"
+  exit 1
+fi
+grep -q -- '-flto' "$work/build.log" ||
+  { echo "FAIL: the package build's flags have no -flto"; exit 1; }
+dpkg -x "$work/libprogname1_${version}_$arch.deb" "$work/root"
+/usr/bin/python3 - "$work/root"/usr/lib/*/libprogname.so.1 <<'PYTHON'
+import sys
+from elftools.elf.elffile import ELFFile
+
+path = sys.argv[1]
+elf = ELFFile(open(path, "rb"))
+versions = {}
+for definition, names in elf.get_section_by_name(".gnu.version_d").iter_versions():
+    versions[definition["vd_ndx"]] = next(names).name
+symbols = elf.get_section_by_name(".dynsym")
+version_of = elf.get_section_by_name(".gnu.version")
+failed = False
+for name in ("setprogname", "getprogname"):
+    found = [(i, s) for i, s in enumerate(symbols.iter_symbols()) if s.name == name]
+    if not found:
+        print(f"FAIL: {path}: {name}: not exported")
+        failed = True
+        continue
+    index, symbol = found[0]
+    got = (symbol["st_info"]["bind"], symbol["st_other"]["visibility"],
+           versions.get(version_of.get_symbol(index)["ndx"], "none"))
+    want = ("STB_WEAK", "STV_DEFAULT", "LIBPROGNAME_1.0")
+    if got != want:
+        print(f"FAIL: {path}: {name}: {' '.join(got)}, expected {' '.join(want)}")
+        failed = True
+    else:
+        print(f"ok: {path}: {name} {' '.join(got)}")
+sys.exit(failed)
+PYTHON
+echo "LTO package build passed in $((SECONDS - started)) s"

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit Arm, little-endian, LP64, glibc.
+set(ABI_SYSTEM_PROCESSOR aarch64)
+set(ABI_EMULATOR qemu-aarch64)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "AArch64")

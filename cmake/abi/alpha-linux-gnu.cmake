@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Alpha, 64-bit little-endian, glibc (whose SONAME is libc.so.6.1).
+set(ABI_SYSTEM_PROCESSOR alpha)
+set(ABI_EMULATOR qemu-alpha)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Alpha")

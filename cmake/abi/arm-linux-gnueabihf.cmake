@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 32-bit Arm, little-endian, hard-float EABI, glibc.
+set(ABI_SYSTEM_PROCESSOR armv7l)
+set(ABI_EMULATOR qemu-arm)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "ARM")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 32-bit PA-RISC, big-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR parisc)
+set(ABI_EMULATOR qemu-hppa)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "HPPA")

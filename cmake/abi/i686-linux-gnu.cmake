@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 32-bit x86, little-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR i686)
+set(ABI_EMULATOR qemu-i386)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Intel 80386")

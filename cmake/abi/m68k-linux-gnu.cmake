@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Motorola 68k, big-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR m68k)
+set(ABI_EMULATOR qemu-m68k)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "MC68000")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 32-bit MIPS, big-endian, o32, glibc.
+set(ABI_SYSTEM_PROCESSOR mips)
+set(ABI_EMULATOR qemu-mips)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "MIPS R3000")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit MIPS, little-endian, n64, glibc.
+set(ABI_SYSTEM_PROCESSOR mips64)
+set(ABI_EMULATOR qemu-mips64el)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "MIPS R3000")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 32-bit PowerPC, big-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR powerpc)
+set(ABI_EMULATOR qemu-ppc)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "PowerPC")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit PowerPC, big-endian, ELFv1, glibc.
+set(ABI_SYSTEM_PROCESSOR ppc64)
+set(ABI_EMULATOR qemu-ppc64)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "PowerPC64")

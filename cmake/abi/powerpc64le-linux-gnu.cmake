@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit PowerPC, little-endian, ELFv2, glibc.
+set(ABI_SYSTEM_PROCESSOR ppc64le)
+set(ABI_EMULATOR qemu-ppc64le)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "PowerPC64")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit RISC-V, little-endian, lp64d, glibc.
+set(ABI_SYSTEM_PROCESSOR riscv64)
+set(ABI_EMULATOR qemu-riscv64)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "RISC-V")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit IBM Z, big-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR s390x)
+set(ABI_EMULATOR qemu-s390x)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "IBM S/390")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # SuperH SH-4, little-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR sh4)
+set(ABI_EMULATOR "")
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Renesas / SuperH SH")

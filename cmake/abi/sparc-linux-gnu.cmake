@@ -1,5 +1,12 @@
 # SPDX-License-Identifier: MIT
 # 32-bit SPARC V8+, big-endian, glibc (the sparc64 compiler's -m32).
+set(ABI_SYSTEM_PROCESSOR sparc)
+set(ABI_EMULATOR qemu-sparc32plus)
+set(ABI_TOOLCHAIN_TRIPLET sparc64-linux-gnu)
+# V8+ is the UltraSPARC's instructions in the 32-bit ABI: GCC's default for
+# -m32, not Clang's (V8, whose atomics are calls).
+set(ABI_TOOLCHAIN_FLAGS -m32 -mcpu=ultrasparc)
+set(ABI_TOOLCHAIN_LIBDIR lib32)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "Sparc v8+")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit SPARC V9, big-endian, glibc.
+set(ABI_SYSTEM_PROCESSOR sparc64)
+set(ABI_EMULATOR qemu-sparc64)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "Sparc v9")

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: MIT
 # x32: x86-64 code, 32-bit pointers (ILP32), glibc.
+set(ABI_SYSTEM_PROCESSOR x86_64)
+set(ABI_EMULATOR "")
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Advanced Micro Devices X86-64")

@@ -96,3 +96,8 @@ BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot
 # The package test (tests/package): Debian's packaging tools, and man to
 # read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-db)
+
+# The second stage (scripts/run-tests.sh --stage extended): Clang 16 besides
+# Debian's default Clang, and pyelftools to read the LTO package's exports.
+EXTENDED_TOOLS=(clang-16:clang-16 clang++-16:clang-16)
+EXTENDED_TOOLS+=(/usr/lib/python3/dist-packages/elftools/__init__.py:python3-pyelftools)

@@ -21,7 +21,9 @@ fail() { echo "FAIL: $1"; failed=1; }
 if ! "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/stdout" 2>"$work/stderr"; then
   fail "cmake --install failed"; cat "$work/stdout" "$work/stderr"; exit 1
 fi
-unexpected=$(grep -vE "^-- (Install configuration: .*|Installing: $prefix/.*)$" "$work/stdout" || true)
+# The prefix as a pattern of itself (a build directory may be named c++ or a+b).
+prefix_pattern=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$prefix")
+unexpected=$(grep -vE "^-- (Install configuration: .*|Installing: $prefix_pattern/.*)$" "$work/stdout" || true)
 if [[ -s $work/stderr || -n $unexpected ]]; then
   fail "cmake --install printed more than the files it installed:"
   printf '%s\n' "$unexpected"; cat "$work/stderr"

@@ -60,6 +60,20 @@ static int in_arena(const void *block) {
   return (uintptr_t)block - (uintptr_t)arena < sizeof arena;
 }
 
+/* No block is that large (take refuses more than the arena). */
+static const size_t RELEASED = SIZE_MAX;
+
+static size_t size_of(const void *block) {
+  size_t size;
+  memcpy(&size, (const unsigned char *)block - sizeof(size_t), sizeof size);
+  return size;
+}
+
+static void die(const char *message) {
+  (void)!write(2, message, strlen(message));
+  abort();
+}
+
 void *malloc(size_t size) {
   record(MALLOC);
   return take(size, MIN_ALIGNMENT);
@@ -78,25 +92,24 @@ void *calloc(size_t count, size_t size) {
 
 void *realloc(void *old, size_t size) {
   record(REALLOC);
-  if (old != NULL && !in_arena(old)) {
-    static const char message[] = "realloc of a block this allocator did not hand out\n";
-    (void)!write(2, message, sizeof message - 1);
-    abort();
-  }
+  if (old != NULL && !in_arena(old)) die("realloc of a block this allocator did not hand out\n");
+  if (old != NULL && size_of(old) == RELEASED) die("realloc of a released block\n");
   void *block = take(size, MIN_ALIGNMENT);
   if (block != NULL && old != NULL) {
-    size_t old_size;
-    memcpy(&old_size, (unsigned char *)old - sizeof(size_t), sizeof old_size);
+    const size_t old_size = size_of(old);
     memcpy(block, old, old_size < size ? old_size : size);
   }
   return block;
 }
 
-/* Blocks are never reused; a block from elsewhere (a loader's own early
-   allocation) is left alone. */
+/* Blocks are never reused: a released block keeps RELEASED as its size, so
+   that releasing it again is caught. A block from elsewhere (a loader's own
+   early allocation) is left alone. */
 void free(void *block) {
-  (void)block;
   record(FREE);
+  if (block == NULL || !in_arena(block)) return;
+  if (size_of(block) == RELEASED) die("free of a released block\n");
+  memcpy((unsigned char *)block - sizeof(size_t), &RELEASED, sizeof RELEASED);
 }
 
 void *aligned_alloc(size_t alignment, size_t size) {
