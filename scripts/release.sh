@@ -35,10 +35,10 @@ fi
 mkdir -p "$outdir"
 name=libprogname-$version
 tarball=$outdir/$name.tar.gz
-# git archive dates every entry at the commit's time, owns it by root and
-# writes the tree's sorted order; gzip -n leaves out the name and time it
-# would otherwise record.
+# git archive dates every entry at the commit's time, owns it by root,
+# writes the tree's sorted order, and with tar.umask gives modes 644 and
+# 755; gzip -n leaves out the name and time it would otherwise record.
 trap 'rm -f "$tarball.tmp"' EXIT
-git -C "$source_dir" archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$tarball.tmp"
+git -C "$source_dir" -c tar.umask=022 archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$tarball.tmp"
 mv "$tarball.tmp" "$tarball"
 echo "$tarball"
