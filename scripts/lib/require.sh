@@ -95,3 +95,7 @@ BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot
 # The package test (tests/package): Debian's packaging tools, and man to
 # read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-db)
+
+# The RPM packages (tests/release/rpm_test.sh): rpmbuild and rpm2cpio,
+# rpmlint, and cpio to unpack them.
+RPM_TOOLS=(rpmbuild:rpm rpmlint:rpmlint cpio:cpio)
