@@ -41,11 +41,14 @@ run_logged() { # LOG COMMAND...
 }
 
 # rpm's database here holds none of the build dependencies (they come as
-# Debian packages), hence --nodeps; Debian's rpm runs the brp scripts with
-# its /bin/sh, which cannot run brp-compress.
+# Debian packages), hence --nodeps. Debian's rpm runs brp-compress, a bash
+# script, with its /bin/sh; and it makes no debuginfo packages, where the
+# build-id links would go.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 run_logged "$work/rpmbuild.log" rpmbuild -bb --nodeps \
-  --define "_topdir $work" --define "_buildshell /bin/bash" --define "_smp_mflags -j$jobs" \
+  --define "_topdir $work" --define "_smp_mflags -j$jobs" \
+  --define "__brp_compress bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
+  --define "_build_id_links none" \
   "$spec"
 pass "rpmbuild -bb builds the packages and their %check passes"
 grep -E '^[0-9]+% tests passed' "$work/rpmbuild.log" || true
@@ -80,19 +83,20 @@ $libdir/cmake/progname/progname-targets.cmake
 $libdir/libprogname.a
 $libdir/libprogname.so
 $libdir/pkgconfig/libprogname.pc
-/usr/share/man/man3/getprogname.3.bz2
-/usr/share/man/man3/setprogname.3.bz2
+/usr/share/man/man3/getprogname.3.gz
+/usr/share/man/man3/setprogname.3.gz
 LIST
   esac
 }
 for rpm_file in "${rpms[@]}"; do
   package=$(rpm -qp --qf '%{NAME}' "$rpm_file")
-  if [[ $(rpm -qp --qf '[%{FILENAMES} %{FILEMODES:perms}\n]' "$rpm_file" |
-      awk '$2 !~ /^d/ { print $1 }' | sort) == "$(expected_files "$package" | sort)" ]]; then
+  files=$(rpm -qp --qf '[%{FILENAMES} %{FILEMODES:perms}\n]' "$rpm_file" |
+    awk '$2 !~ /^d/ { print $1 }' | sort)
+  if [[ $files == "$(expected_files "$package" | sort)" ]]; then
     pass "$package holds its files and nothing else"
   else
     fail "$package holds other files:"
-    diff <(expected_files "$package" | sort) <(rpm -qlp "$rpm_file" | sort) || true
+    diff <(expected_files "$package" | sort) <(echo "$files") || true
   fi
 done
 
