@@ -99,3 +99,7 @@ PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-d
 # The RPM packages (tests/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.
 RPM_TOOLS=(rpmbuild:rpm rpmlint:rpmlint cpio:cpio)
+
+# The release test (tests/release/release_test.sh): git for the release,
+# and GoogleTest installed as well as its sources, to build both ways.
+RELEASE_TOOLS=(git:git /usr/include/gtest/gtest.h:libgtest-dev)
