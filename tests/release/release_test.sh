@@ -95,15 +95,15 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 
 plain_build() { # NAME EXPECTED-CONFIGURE-LINE CMAKE-OPTIONS...
-  local build=$outside/build-$1 expected=$2
+  local name=$1 expected=$2 build=$outside/build-$1
   shift 2
-  run_logged "$work/$1-configure.log" cmake -S "$src" -B "$build" "$@" &&
-    run_logged "$work/$1-build.log" cmake --build "$build" &&
-    run_logged "$work/$1-ctest.log" ctest --test-dir "$build" --output-on-failure || return 0
-  if grep -qF -- "$expected" "$work/$1-configure.log"; then
-    pass "outside git, cmake -B, cmake --build, ctest pass: $1 ($(grep -E '^[0-9]+% tests passed' "$work/$1-ctest.log"))"
+  run_logged "$work/$name-configure.log" cmake -S "$src" -B "$build" "$@" &&
+    run_logged "$work/$name-build.log" cmake --build "$build" &&
+    run_logged "$work/$name-ctest.log" ctest --test-dir "$build" --output-on-failure || return 0
+  if grep -qF -- "$expected" "$work/$name-configure.log"; then
+    pass "outside git, cmake -B, cmake --build, ctest pass: $name ($(grep -E '^[0-9]+% tests passed' "$work/$name-ctest.log"))"
   else
-    fail "$1: configure did not say '$expected'"
+    fail "$name: configure did not say '$expected'"
   fi
 }
 plain_build installed-gtest "GoogleTest: the installed one" -DGOOGLETEST_SOURCE_DIR=/nonexistent
