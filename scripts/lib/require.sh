@@ -98,6 +98,13 @@ BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-db)
 
 # The second stage (scripts/run-tests.sh --stage extended): Clang 16 besides
-# Debian's default Clang, and pyelftools to read the LTO package's exports.
+# Debian's default Clang.
 EXTENDED_TOOLS=(clang-16:clang-16 clang++-16:clang-16)
-EXTENDED_TOOLS+=(/usr/lib/python3/dist-packages/elftools/__init__.py:python3-pyelftools)
+
+# The RPM packages (tests/release/rpm_test.sh): rpmbuild and rpm2cpio,
+# rpmlint, and cpio to unpack them.
+RPM_TOOLS=(rpmbuild:rpm rpmlint:rpmlint cpio:cpio)
+
+# The release test (tests/release/release_test.sh): git for the release,
+# and GoogleTest installed as well as its sources, to build both ways.
+RELEASE_TOOLS=(git:git /usr/include/gtest/gtest.h:libgtest-dev)

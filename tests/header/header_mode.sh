@@ -3,7 +3,7 @@
 # The public header in one language mode: a caller compiles cleanly with
 # -Wall -Wextra -pedantic -Werror, a null argument to setprogname is
 # diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include
-# guard and the two functions.
+# guard, its version and the two functions.
 #
 #   header_mode.sh COMPILER LANGUAGE(c|c++) STANDARD INCLUDE_DIR SOURCE_DIR [FLAGS]
 #
@@ -42,11 +42,12 @@ fi
 # Macros: everything defined after the header that was not defined before.
 header=$include_dir/progname.h
 added_macros=$(comm -13 <("${compile[@]}" -dM -E - </dev/null | sort) \
-                        <("${compile[@]}" -dM -E "$header" | sort))
-if [[ $added_macros == "#define PROGNAME_H " || $added_macros == "#define PROGNAME_H" ]]; then
-  echo "ok: the only macro left is the include guard"
+                        <("${compile[@]}" -dM -E "$header" | sort) |
+  awk '{ print $2 }' | tr '\n' ' ')
+if [[ $added_macros == "PROGNAME_H PROGNAME_VERSION_MAJOR PROGNAME_VERSION_MINOR PROGNAME_VERSION_PATCH " ]]; then
+  echo "ok: the only macros left are the include guard and the version"
 else
-  fail "macros the header leaves defined:"; echo "$added_macros"
+  fail "macros the header leaves defined: $added_macros"
 fi
 
 # Names: what the preprocessed header declares, less string literals,

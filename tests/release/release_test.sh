@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The release as its users get it: the tarball is the same bytes however
+# and wherever it is made from the same commit, a dirty tree is refused,
+# and the unpacked tarball, with no git anywhere, builds and passes its
+# tests the plain way with GoogleTest installed and with its sources alone,
+# builds without its tests with no test tool at all, and stops at each
+# missing test tool with one line naming the package. Then the RPM packages
+# (rpm_test.sh).
+#
+#   tests/release/release_test.sh
+#
+# The work goes to build/release (PROGNAME_RELEASE_WORK moves it); the
+# unpacked tarball to a directory under /tmp, outside any git checkout.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib/require.sh
+require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RELEASE_TOOLS[@]}" "${RPM_TOOLS[@]}" make:make
+source_dir=$(pwd)
+work=$(realpath -m "${PROGNAME_RELEASE_WORK:-build/release}")
+rm -rf "$work"
+mkdir -p "$work"
+outside=$(mktemp -d /tmp/libprogname-release.XXXXXX)
+trap 'rm -rf "$outside"' EXIT
+
+failed=0
+pass() { echo "ok: $1"; }
+fail() { echo "FAIL: $1"; failed=1; }
+run_logged() { # LOG COMMAND...
+  local log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    fail "$* (log: $log)"
+    tail -n 40 "$log"
+    return 1
+  fi
+}
+
+# The release from this checkout, and from a fresh clone of it made
+# under another umask and time zone a second later: checkout times, path
+# and umask must not show in the bytes.
+tarball=$(scripts/release.sh "$work/here")
+name=$(basename "$tarball" .tar.gz)
+git clone -q --no-hardlinks "$source_dir" "$work/clone"
+sleep 1
+(umask 077 && TZ=Pacific/Kiritimati "$work/clone/scripts/release.sh" "$work/clone-out" >/dev/null)
+if cmp -s "$tarball" "$work/clone-out/$name.tar.gz"; then
+  pass "the release is the same bytes from this checkout and from a clone: $(sha256sum <"$tarball" | cut -c1-16)"
+else
+  fail "two releases of the same commit differ"
+fi
+
+commit_time=$(git log -1 --format=%ct HEAD)
+listing=$(tar -tzf "$tarball" --numeric-owner -v --full-time)
+if [[ $(git ls-tree -r --name-only HEAD | sort) == \
+      "$(tar -tzf "$tarball" | grep -v '/$' | sed "s|^$name/||" | sort)" ]]; then
+  pass "the tarball holds the committed files, under $name/"
+else
+  fail "the tarball's files are not the committed ones"
+fi
+if awk '{ print $2 }' <<<"$listing" | sort -u | grep -qvx '0/0'; then
+  fail "entries not owned by 0/0"
+else
+  pass "every entry is owned by 0/0"
+fi
+dates=$(TZ=UTC tar -tzvf "$tarball" --full-time | awk '{ print $4 " " $5 }' | sort -u)
+if [[ $dates == "$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M:%S')" ]]; then
+  pass "every entry is dated at the commit, $dates UTC"
+else
+  fail "entry dates: $dates; the commit: $(date -u -d "@$commit_time")"
+fi
+
+# A dirty tree: a changed file and an untracked one, both named.
+echo >>"$work/clone/NEWS"
+touch "$work/clone/stray-file"
+if "$work/clone/scripts/release.sh" "$work/dirty-out" >"$work/dirty.log" 2>&1; then
+  fail "a dirty tree was released"
+elif grep -q 'NEWS' "$work/dirty.log" && grep -q 'stray-file' "$work/dirty.log" &&
+     [[ ! -e $work/dirty-out/$name.tar.gz ]]; then
+  pass "a dirty tree is refused, naming what is not committed"
+else
+  fail "a dirty tree is refused without naming its dirt, or leaves a tarball:"
+  cat "$work/dirty.log"
+fi
+
+# The unpacked tarball, where no git can be found: a git that is called
+# says so.
+tar -xzf "$tarball" -C "$outside"
+src=$outside/$name
+mkdir -p "$outside/no-git"
+printf '#!/bin/sh\necho "git $*" >>%q\nexit 1\n' "$outside/git-calls" >"$outside/no-git/git"
+chmod +x "$outside/no-git/git"
+export PATH=$outside/no-git:$PATH GIT_CEILING_DIRECTORIES=$outside
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
+
+plain_build() { # NAME EXPECTED-CONFIGURE-LINE CMAKE-OPTIONS...
+  local name=$1 expected=$2 build=$outside/build-$1
+  shift 2
+  run_logged "$work/$name-configure.log" cmake -S "$src" -B "$build" "$@" &&
+    run_logged "$work/$name-build.log" cmake --build "$build" &&
+    run_logged "$work/$name-ctest.log" ctest --test-dir "$build" --output-on-failure || return 0
+  if grep -qF -- "$expected" "$work/$name-configure.log"; then
+    pass "outside git, cmake -B, cmake --build, ctest pass: $name ($(grep -E '^[0-9]+% tests passed' "$work/$name-ctest.log"))"
+  else
+    fail "$name: configure did not say '$expected'"
+  fi
+}
+plain_build installed-gtest "GoogleTest: the installed one" -DGOOGLETEST_SOURCE_DIR=/nonexistent
+plain_build gtest-sources "GoogleTest: built from /usr/src/googletest" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+if [[ -s $outside/git-calls ]]; then
+  fail "the build or the tests called git:"; cat "$outside/git-calls"
+else
+  pass "neither the build nor the tests call git"
+fi
+
+# No test tool: a PATH with everything but them, and CMake's own search of
+# the system directories off, so that only that PATH is searched.
+hidden_path() { # DIR PATTERN: every program on the PATH but those PATTERN matches
+  local dir=$1 pattern=$2 program
+  mkdir -p "$dir"
+  for program in /usr/local/bin/* /usr/bin/* /usr/sbin/*; do
+    [[ -x $program && ! -d $program ]] || continue
+    [[ ${program##*/} =~ ^($pattern)$ ]] && continue
+    [[ -e $dir/${program##*/} ]] || ln -s "$program" "$dir/${program##*/}"
+  done
+  echo "$outside/no-git:$dir"
+}
+test_tools='groff|.*pkg-config|pkgconf|.*valgrind.*|clang.*|qemu-.*|git'
+no_tests_path=$(hidden_path "$outside/path-without-test-tools" "$test_tools")
+if PATH=$no_tests_path run_logged "$work/no-tests-configure.log" \
+      cmake -S "$src" -B "$outside/build-no-tests" -DBUILD_TESTING=OFF \
+      -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+      -DGOOGLETEST_SOURCE_DIR=/nonexistent &&
+   PATH=$no_tests_path run_logged "$work/no-tests-build.log" cmake --build "$outside/build-no-tests" &&
+   PATH=$no_tests_path run_logged "$work/no-tests-install.log" \
+      cmake --install "$outside/build-no-tests" --prefix "$outside/no-tests-prefix"; then
+  pass "-DBUILD_TESTING=OFF configures, builds and installs with no test tool nor GoogleTest"
+fi
+
+# Each missing test tool alone: configure stops with one line that names
+# its package. A clang without libFuzzer is a clang that refuses
+# -fsanitize=fuzzer.
+mkdir -p "$outside/clang-without-libfuzzer"
+cat >"$outside/clang-without-libfuzzer/clang++" <<'SH'
+#!/bin/sh
+case " $* " in
+  *" -dumpversion "*) echo 14.0.6 ;;
+  *" -fsanitize=fuzzer "*) echo "cannot find libclang_rt.fuzzer-x86_64.a" >&2; exit 1 ;;
+  *) exec /usr/bin/clang++ "$@" ;;
+esac
+SH
+chmod +x "$outside/clang-without-libfuzzer/clang++"
+missing_cases=(
+  "GoogleTest;no-such-program;libgtest-dev;-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DGOOGLETEST_SOURCE_DIR=/nonexistent"
+  "groff;groff;groff-base;"
+  "pkg-config;.*pkg-config|pkgconf;pkg-config;"
+  "clang;clang.*;clang;"
+  "libFuzzer;clang.*;libclang-rt-14-dev;-DPROGNAME_CLANGXX=$outside/clang-without-libfuzzer/clang++"
+  "valgrind;.*valgrind.*;valgrind;"
+)
+for entry in "${missing_cases[@]}"; do
+  IFS=';' read -r what pattern package options <<<"$entry"
+  read -ra options <<<"$options"
+  dir=$outside/path-without-${what,,}
+  status=0
+  PATH=$(hidden_path "$dir" "$pattern") cmake -S "$src" -B "$outside/build-without-${what,,}" \
+    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF "${options[@]}" \
+    >"$work/without-${what,,}.log" 2>&1 || status=$?
+  lines=$(grep -c "not found: apt-get install" "$work/without-${what,,}.log" || true)
+  line=$(grep "not found: apt-get install" "$work/without-${what,,}.log" || true)
+  if ((status != 0)) && [[ $lines == 1 && $line == *"apt-get install $package "* ]]; then
+    pass "without $what, configure stops with:$line"
+  else
+    fail "without $what, configure exited $status and did not name $package on one line:"
+    tail -n 20 "$work/without-${what,,}.log"
+  fi
+done
+
+# The RPM packages, from the same tarball.
+echo "=== RPM packages ==="
+PATH=${PATH#"$outside/no-git:"} tests/release/rpm_test.sh "$tarball" || failed=1
+exit $failed
