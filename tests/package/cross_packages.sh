@@ -38,10 +38,10 @@ build_and_check() {
   shift 3
   {
     if build_packages "$arch" "$dir" -J1 "$@"; then
-      pass "$arch: dpkg-buildpackage -a $arch $*: builds, $what"
+      pass "$arch: dpkg-buildpackage -a $arch${*:+ $*}: builds, $what"
       check_packages "$arch" "$dir" "$arch $variant"
     else
-      fail "$arch: dpkg-buildpackage -a $arch $* ($what)"
+      fail "$arch: dpkg-buildpackage -a $arch${*:+ $*} ($what)"
     fi
   } >"$dir.report" 2>&1
 }
