@@ -4,7 +4,8 @@
 # Debian has, cross-built on this machine from the tree's debian/: each
 # once with the tests (dpkg-buildpackage -a ARCH, QEMU running the target's
 # programs where it can), and once as a cross build without them
-# (-Pcross,nocheck). Every set is lintian-clean, holds its files, says
+# (-Pcross,nocheck); with the cross profile and the tests, Build-Depends
+# are met too. Every set is lintian-clean, holds its files, says
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
 # Up to nproc builds run at once, one job each (JOBS sets how many).
@@ -74,6 +75,16 @@ check_shared_paths() {
 
 rm -rf "$work"
 mkdir -p "$work"
+# The builds below use no profile with the tests and the cross profile
+# without them; a cross build with the tests (sbuild's way) must find its
+# Build-Depends too.
+for arch in "${architectures[@]}"; do
+  if (cd "$source_dir" && dpkg-checkbuilddeps -a "$arch" -Pcross) >"$work/$arch-builddeps.log" 2>&1; then
+    pass "$arch: Build-Depends met for -a $arch -Pcross with the tests"
+  else
+    fail "$arch: Build-Depends for -a $arch -Pcross: $(<"$work/$arch-builddeps.log")"
+  fi
+done
 running=0
 start=$SECONDS
 # The builds with the tests take longest, so they start first.
