@@ -8,12 +8,17 @@
 # are met too. Every set is lintian-clean, holds its files, says
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
-# Up to nproc builds run at once, one job each (JOBS sets how many).
+# Up to nproc builds run at once, one job each (JOBS sets how many). Run
+# as root, it installs what is missing, as scripts/run-tests.sh does.
 #
 #   cross_packages.sh [WORK]   WORK defaults to build/cross-packages in the tree
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$source_dir/build/cross-packages}
+# shellcheck source=scripts/lib/require.sh
+source "$source_dir/scripts/lib/require.sh"
+require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
+  "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
 # shellcheck source=tests/package/package_checks.sh
 source "$source_dir/tests/package/package_checks.sh"
 architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
