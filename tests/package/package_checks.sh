@@ -35,19 +35,26 @@ run_logged() {
   return 1
 }
 
+# copy_tree DIR: the tree's working copy, its ignored files left out, in
+# DIR/libprogname-VERSION (DIR emptied first).
+copy_tree() {
+  local tree=$1/libprogname-$version
+  rm -rf "${1:?}"
+  mkdir -p "$tree"
+  (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+    (cd "$source_dir" && xargs -0 cp -a --parents -t "$tree")
+}
+
 # build_packages ARCH DIR [OPTION...]: the packages of the tree's working
 # copy for ARCH, built from a copy in DIR, where dpkg-buildpackage writes
 # its files; OPTIONs go to dpkg-buildpackage.
 build_packages() {
   local arch=$1 dir=$2 options=(-us -uc -b)
   shift 2
-  local tree=$dir/libprogname-$version
   [[ $arch != "$host_arch" ]] && options+=(-a "$arch")
-  rm -rf "${dir:?}"
-  mkdir -p "$tree"
-  (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
-    (cd "$source_dir" && xargs -0 cp -a --parents -t "$tree")
-  (cd "$tree" && run_logged "$dir/build.log" dpkg-buildpackage "${options[@]}" "$@")
+  copy_tree "$dir"
+  (cd "$dir/libprogname-$version" &&
+    run_logged "$dir/build.log" dpkg-buildpackage "${options[@]}" "$@")
 }
 
 # The package's files (not directories), a link as "path -> target".

@@ -3,15 +3,15 @@
 # The library as a distribution ships it. The tree's debian/ builds the host
 # packages and the sparc64 ones (each build running the tests, the cross one
 # under QEMU, and the host one once more unoptimized); lintian finds nothing
-# in either; each package holds what it should and names its dependencies
-# as the archive does. The host packages are installed with dpkg -i, used
-# by C projects through find_package (also through /lib, the merged-/usr
-# path) and pkg-config, tested by autopkgtest, and removed again whatever
-# happens. The sparc64 packages are unpacked into a staged root with the
-# merged-/usr layout, which a cross build reaches with its own
-# CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR. A cross build without its
-# compiler names the package to install. Every other architecture's
-# packages are tests/package/cross_packages.sh's.
+# in either, nor in the source package; each package holds what it should
+# and names its dependencies as the archive does. The host packages are
+# installed with dpkg -i, used by C projects through find_package (also
+# through /lib, the merged-/usr path) and pkg-config, tested by
+# autopkgtest, and removed again whatever happens. The sparc64 packages are
+# unpacked into a staged root with the merged-/usr layout, which a cross
+# build reaches with its own CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR.
+# A cross build without its compiler names the package to install. Every
+# other architecture's packages are tests/package/cross_packages.sh's.
 #
 #   package_test.sh [WORK]     WORK defaults to build/package in the tree
 set -euo pipefail
@@ -196,6 +196,20 @@ use_cross_packages() {
     "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
 }
 
+# The source package as the archive would take it: lintian reads all of
+# debian/ there, debian/tests/control among it.
+check_source_package() {
+  local dir=$work/source
+  copy_tree "$dir"
+  if (cd "$dir" && run_logged "$dir/source.log" dpkg-source -b "libprogname-$version") &&
+     lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
+       "$dir/libprogname_$version.dsc" >"$dir/lintian.log" 2>&1; then
+    pass "source package: lintian --pedantic -I -E reports nothing"
+  else
+    fail "source package: dpkg-source -b or lintian:"; cat "$dir/lintian.log" 2>/dev/null || true
+  fi
+}
+
 # The archive's CI way: autopkgtest installs the host packages itself and
 # runs debian/tests against them. It leaves them installed; finish removes
 # them.
@@ -261,6 +275,7 @@ else
 fi
 ((host_built && cross_built)) && check_shared_paths
 ((cross_built)) && use_cross_packages
+check_source_package
 check_missing_cross_compiler
 ((host_built)) && use_host_packages
 if ((installed_host_packages)); then run_autopkgtest; fi
