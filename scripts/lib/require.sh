@@ -93,9 +93,10 @@ TEST_TOOLS+=(valgrind:valgrind)
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox)
 
-# The package test (tests/package): Debian's packaging tools, and man to
-# read the installed pages.
-PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian man:man-db)
+# The package test (tests/package): Debian's packaging tools, autopkgtest to
+# run debian/tests, and man to read the installed pages.
+PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
+  man:man-db)
 
 # The second stage (scripts/run-tests.sh --stage extended): Clang 16 besides
 # Debian's default Clang.

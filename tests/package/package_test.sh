@@ -3,12 +3,15 @@
 # The library as a distribution ships it. The tree's debian/ builds the host
 # packages and the sparc64 ones (each build running the tests, the cross one
 # under QEMU, and the host one once more unoptimized); lintian finds nothing
-# in either; each package holds what it should. The host packages are
+# in either, nor in the source package; each package holds what it should
+# and names its dependencies as the archive does. The host packages are
 # installed with dpkg -i, used by C projects through find_package (also
-# through /lib, the merged-/usr path) and pkg-config, and removed again
-# whatever happens. The sparc64 packages are
+# through /lib, the merged-/usr path) and pkg-config, tested by
+# autopkgtest, and removed again whatever happens. The sparc64 packages are
 # unpacked into a staged root with the merged-/usr layout, which a cross
 # build reaches with its own CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR.
+# A cross build without its compiler names the package to install. Every
+# other architecture's packages are tests/package/cross_packages.sh's.
 #
 #   package_test.sh [WORK]     WORK defaults to build/package in the tree
 set -euo pipefail
@@ -16,29 +19,12 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$source_dir/build/package}
 project=$source_dir/tests/consumer/project
 support=$source_dir/tests/support
-version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-host_arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+# shellcheck source=tests/package/package_checks.sh
+source "$source_dir/tests/package/package_checks.sh"
 cross_arch=sparc64
 cross_toolchain=$source_dir/cmake/toolchains/sparc64-linux-gnu.cmake
 cross_sysroot=/usr/sparc64-linux-gnu
 cross_emulator=(qemu-sparc64 -L "$cross_sysroot")
-packages=(libprogname1 libprogname-dev)
-
-passes=0 failures=0
-pass() { echo "ok: $1"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-
-multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
-
-# Logs a command's output to a file, and shows it if the command fails.
-run_logged() {
-  local log=$1
-  shift
-  if "$@" >"$log" 2>&1; then return 0; fi
-  echo "--- $* failed; $log:"
-  tail -n 60 "$log"
-  return 1
-}
 
 # dpkg takes no turn in a queue: another apt-get or dpkg on the machine
 # makes it fail at once, so a locked database is waited for.
@@ -51,74 +37,6 @@ dpkg_waiting() {
       cat "$work/dpkg.log"
       return 1
     fi
-  done
-}
-
-# build_packages ARCH [NAME]: the packages of the tree's working copy, built
-# in WORK/NAME (NAME defaults to ARCH) so that dpkg-buildpackage writes its
-# files there.
-build_packages() {
-  local arch=$1 name=${2:-$1} options=(-us -uc -b -Jauto)
-  local dir=$work/$name/libprogname-$version
-  [[ $arch != "$host_arch" ]] && options+=(-a "$arch")
-  rm -rf "${work:?}/$name"
-  mkdir -p "$dir"
-  (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
-    (cd "$source_dir" && xargs -0 cp -a --parents -t "$dir")
-  (cd "$dir" && run_logged "$work/$name/build.log" dpkg-buildpackage "${options[@]}")
-}
-
-# The package's files (not directories), a link as "path -> target".
-package_files() {
-  dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6, $7, $8 }' |
-    sed 's/ *$//' | sort
-}
-
-expected_files() {
-  local package=$1 ma=$2
-  case $package in
-    libprogname1) cat <<LIST ;;
-usr/lib/$ma/libprogname.so.1 -> libprogname.so.$version
-usr/lib/$ma/libprogname.so.$version
-usr/share/doc/libprogname1/changelog.gz
-usr/share/doc/libprogname1/copyright
-LIST
-    libprogname-dev) cat <<LIST ;;
-usr/include/progname.h
-usr/lib/$ma/cmake/progname/progname-config-version.cmake
-usr/lib/$ma/cmake/progname/progname-config.cmake
-usr/lib/$ma/cmake/progname/progname-targets-none.cmake
-usr/lib/$ma/cmake/progname/progname-targets.cmake
-usr/lib/$ma/libprogname.a
-usr/lib/$ma/libprogname.so -> libprogname.so.1
-usr/lib/$ma/pkgconfig/libprogname.pc
-usr/share/doc/libprogname-dev/changelog.gz
-usr/share/doc/libprogname-dev/copyright
-usr/share/man/man3/getprogname.3.gz -> setprogname.3.gz
-usr/share/man/man3/setprogname.3.gz
-LIST
-  esac | sort
-}
-
-check_packages() {
-  local arch=$1 ma package deb
-  ma=$(multiarch_of "$arch")
-  if lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
-      "$work/$arch/libprogname_${version}_$arch.changes" >"$work/$arch/lintian.log" 2>&1; then
-    pass "$arch: lintian --pedantic -I -E reports nothing"
-  else
-    fail "$arch: lintian:"; cat "$work/$arch/lintian.log"
-  fi
-  for package in "${packages[@]}"; do
-    deb=$work/$arch/${package}_${version}_$arch.deb
-    if [[ $(package_files "$deb") == "$(expected_files "$package" "$ma")" ]]; then
-      pass "$arch: $package holds its files and nothing else"
-    else
-      fail "$arch: $package holds other files:"
-      diff <(expected_files "$package" "$ma") <(package_files "$deb") || true
-    fi
-    [[ $(dpkg-deb -f "$deb" Multi-Arch) == same ]] ||
-      fail "$arch: $package is not Multi-Arch: same"
   done
 }
 
@@ -278,13 +196,64 @@ use_cross_packages() {
     "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
 }
 
+# The source package as the archive would take it: lintian reads all of
+# debian/ there, debian/tests/control among it.
+check_source_package() {
+  local dir=$work/source
+  copy_tree "$dir"
+  if (cd "$dir" && run_logged "$dir/source.log" dpkg-source -b "libprogname-$version") &&
+     lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
+       "$dir/libprogname_$version.dsc" >"$dir/lintian.log" 2>&1; then
+    pass "source package: lintian --pedantic -I -E reports nothing"
+  else
+    fail "source package: dpkg-source -b or lintian:"; cat "$dir/lintian.log" 2>/dev/null || true
+  fi
+}
+
+# The archive's CI way: autopkgtest installs the host packages itself and
+# runs debian/tests against them. It leaves them installed; finish removes
+# them.
+run_autopkgtest() {
+  local dir=$work/$host_arch output=$work/autopkgtest
+  rm -rf "$output"
+  if run_logged "$work/autopkgtest.log" autopkgtest --output-dir="$output" \
+      "$dir/libprogname1_${version}_$host_arch.deb" "$dir/libprogname-dev_${version}_$host_arch.deb" \
+      "$dir/libprogname-$version/" -- null; then
+    pass "autopkgtest: $(awk '{ printf "%s%s %s", sep, $1, $2; sep = ", " }' "$output/summary")"
+  else
+    fail "autopkgtest (in $output)"
+  fi
+}
+
+# A cross build whose compiler is missing stops at once and names the
+# package that provides it; the compiler is hidden behind a PATH of links
+# to every other program. x32's triplet has the '_' a package name cannot.
+check_missing_cross_compiler() {
+  local arch=x32 dir=$work/no-cross-compiler triplet program
+  local expected="debian/rules: no cross compiler for x32: install g++-x86-64-linux-gnux32"
+  triplet=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+  rm -rf "$dir"
+  mkdir -p "$dir/bin"
+  for program in /usr/bin/*; do
+    [[ $program == /usr/bin/$triplet-g++* ]] || ln -s "$program" "$dir/bin/"
+  done
+  if PATH=$dir/bin:/usr/sbin build_packages "$arch" "$dir/build" -Pcross,nocheck >"$dir/out" 2>&1; then
+    fail "$arch: dpkg-buildpackage passed with no $triplet-g++ on PATH"
+  elif grep -qFx "$expected" "$dir/build/build.log"; then
+    pass "$arch: a build without the cross compiler says: $expected"
+  else
+    fail "$arch: a build without the cross compiler did not say '$expected':"
+    tail -n 20 "$dir/build/build.log"
+  fi
+}
+
 rm -rf "$work/consumers"
 mkdir -p "$work"
-build_packages "$cross_arch" >"$work/cross-build.out" 2>&1 &
+build_packages "$cross_arch" "$work/$cross_arch" -Jauto >"$work/cross-build.out" 2>&1 &
 cross_build=$!
-if build_packages "$host_arch"; then
+if build_packages "$host_arch" "$work/$host_arch" -Jauto; then
   pass "$host_arch: dpkg-buildpackage -b, tests included"
-  check_packages "$host_arch"
+  check_packages "$host_arch" "$work/$host_arch"
   host_built=1
 else
   fail "$host_arch: dpkg-buildpackage"
@@ -292,18 +261,21 @@ else
 fi
 if wait "$cross_build"; then
   pass "$cross_arch: dpkg-buildpackage -a $cross_arch -b, tests included under QEMU"
-  check_packages "$cross_arch"
+  check_packages "$cross_arch" "$work/$cross_arch"
   cross_built=1
 else
   fail "$cross_arch: dpkg-buildpackage -a $cross_arch"; cat "$work/cross-build.out"
   cross_built=0
 fi
 # The distribution's unoptimized build (-O0) passes the same tests.
-if DEB_BUILD_OPTIONS=noopt build_packages "$host_arch" "$host_arch-noopt"; then
+if DEB_BUILD_OPTIONS=noopt build_packages "$host_arch" "$work/$host_arch-noopt" -Jauto; then
   pass "$host_arch: DEB_BUILD_OPTIONS=noopt dpkg-buildpackage -b, tests included"
 else
   fail "$host_arch: DEB_BUILD_OPTIONS=noopt dpkg-buildpackage"
 fi
 ((host_built && cross_built)) && check_shared_paths
 ((cross_built)) && use_cross_packages
+check_source_package
+check_missing_cross_compiler
 ((host_built)) && use_host_packages
+if ((installed_host_packages)); then run_autopkgtest; fi
