@@ -3,10 +3,10 @@
 # The release as its users get it: the tarball is the same bytes however
 # and wherever it is made from the same commit, a dirty tree is refused,
 # and the unpacked tarball, with no git anywhere, builds and passes its
-# tests the plain way with GoogleTest installed and with its sources alone,
-# builds without its tests with no test tool at all, and stops at each
-# missing test tool with one line naming the package. Then the RPM packages
-# (rpm_test.sh).
+# tests the plain way with GoogleTest's built library alone and with its
+# sources alone (the other package hidden), builds without its tests with
+# no test tool at all, and stops at each missing test tool with one line
+# naming the package. Then the RPM packages (rpm_test.sh).
 #
 #   tests/release/release_test.sh
 #
@@ -94,21 +94,27 @@ export PATH=$outside/no-git:$PATH GIT_CEILING_DIRECTORIES=$outside
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 
-plain_build() { # NAME EXPECTED-CONFIGURE-LINE CMAKE-OPTIONS...
-  local name=$1 expected=$2 build=$outside/build-$1
+# The README's plain build, in the unpacked tree, with the GoogleTest
+# packages that the case leaves out hidden from it (without_packages.sh):
+# Debian's libgtest-dev needs googletest, but another system may have
+# either alone.
+without() { "$source_dir/tests/release/without_packages.sh" "$@"; }
+plain_build() { # NAME EXPECTED-CONFIGURE-LINE HIDDEN-PACKAGE...
+  local name=$1 expected=$2 build=build-$1
   shift 2
-  run_logged "$work/$name-configure.log" cmake -S "$src" -B "$build" "$@" &&
-    run_logged "$work/$name-build.log" cmake --build "$build" &&
-    run_logged "$work/$name-ctest.log" ctest --test-dir "$build" --output-on-failure || return 0
+  (cd "$src" &&
+    run_logged "$work/$name-configure.log" without "$@" -- cmake -B "$build" &&
+    run_logged "$work/$name-build.log" without "$@" -- cmake --build "$build" &&
+    run_logged "$work/$name-ctest.log" without "$@" -- ctest --test-dir "$build" --output-on-failure) || return 0
   if grep -qF -- "$expected" "$work/$name-configure.log"; then
     pass "outside git, cmake -B, cmake --build, ctest pass: $name ($(grep -E '^[0-9]+% tests passed' "$work/$name-ctest.log"))"
   else
     fail "$name: configure did not say '$expected'"
   fi
 }
-plain_build installed-gtest "GoogleTest: the installed one" -DGOOGLETEST_SOURCE_DIR=/nonexistent
-plain_build gtest-sources "GoogleTest: built from /usr/src/googletest" \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+gtest_packages=(googletest libgtest-dev libgmock-dev)
+plain_build installed-gtest "GoogleTest: the installed one" googletest
+plain_build gtest-sources "GoogleTest: built from /usr/src/googletest" libgtest-dev libgmock-dev
 if [[ -s $outside/git-calls ]]; then
   fail "the build or the tests called git:"; cat "$outside/git-calls"
 else
@@ -116,7 +122,8 @@ else
 fi
 
 # No test tool: a PATH with everything but them, and CMake's own search of
-# the system directories off, so that only that PATH is searched.
+# the system directories off, so that only that PATH is searched; and no
+# GoogleTest package.
 hidden_path() { # DIR PATTERN: every program on the PATH but those PATTERN matches
   local dir=$1 pattern=$2 program
   mkdir -p "$dir"
@@ -129,10 +136,9 @@ hidden_path() { # DIR PATTERN: every program on the PATH but those PATTERN match
 }
 test_tools='groff|.*pkg-config|pkgconf|.*valgrind.*|clang.*|qemu-.*|git'
 no_tests_path=$(hidden_path "$outside/path-without-test-tools" "$test_tools")
-if PATH=$no_tests_path run_logged "$work/no-tests-configure.log" \
+if PATH=$no_tests_path run_logged "$work/no-tests-configure.log" without "${gtest_packages[@]}" -- \
       cmake -S "$src" -B "$outside/build-no-tests" -DBUILD_TESTING=OFF \
-      -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-      -DGOOGLETEST_SOURCE_DIR=/nonexistent &&
+      -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF &&
    PATH=$no_tests_path run_logged "$work/no-tests-build.log" cmake --build "$outside/build-no-tests" &&
    PATH=$no_tests_path run_logged "$work/no-tests-install.log" \
       cmake --install "$outside/build-no-tests" --prefix "$outside/no-tests-prefix"; then
@@ -153,7 +159,7 @@ esac
 SH
 chmod +x "$outside/clang-without-libfuzzer/clang++"
 missing_cases=(
-  "GoogleTest;no-such-program;libgtest-dev;-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DGOOGLETEST_SOURCE_DIR=/nonexistent"
+  "GoogleTest;no-such-program;libgtest-dev;;${gtest_packages[*]}"
   "groff;groff;groff-base;"
   "pkg-config;.*pkg-config|pkgconf;pkg-config;"
   "clang;clang.*;clang;"
@@ -161,11 +167,13 @@ missing_cases=(
   "valgrind;.*valgrind.*;valgrind;"
 )
 for entry in "${missing_cases[@]}"; do
-  IFS=';' read -r what pattern package options <<<"$entry"
+  IFS=';' read -r what pattern package options hidden <<<"$entry"
   read -ra options <<<"$options"
+  hide=()
+  [[ -n $hidden ]] && read -ra hide <<<"without $hidden --"
   dir=$outside/path-without-${what,,}
   status=0
-  PATH=$(hidden_path "$dir" "$pattern") cmake -S "$src" -B "$outside/build-without-${what,,}" \
+  PATH=$(hidden_path "$dir" "$pattern") "${hide[@]}" cmake -S "$src" -B "$outside/build-without-${what,,}" \
     -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF "${options[@]}" \
     >"$work/without-${what,,}.log" 2>&1 || status=$?
   lines=$(grep -c "not found: apt-get install" "$work/without-${what,,}.log" || true)
