@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The RPM packages: built with rpmbuild from the release tarball and its
-# spec (the tests run in %check), linted, unpacked into a staging root, and
+# The RPM packages: built with rpmbuild -tb from the release tarball (the
+# tests run in %check), linted, unpacked into a staging root, and
 # used there by the README's example project, with CMake and pkg-config,
 # shared and static.
 #
@@ -15,13 +15,12 @@ source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RPM_TOOLS[@]}"
 work=$(realpath -m "${PROGNAME_RPM_WORK:-build/rpm}")
 rm -rf "$work"
-mkdir -p "$work/SOURCES"
+mkdir -p "$work"
 if (($#)); then
   tarball=$(realpath "$1")
 else
   tarball=$(scripts/release.sh "$work/release")
 fi
-cp "$tarball" "$work/SOURCES/"
 name=$(basename "$tarball" .tar.gz)
 version=${name#libprogname-}
 tar -xzf "$tarball" -C "$work" "$name/packaging/rpm" "$name/examples/tool"
@@ -45,12 +44,13 @@ run_logged() { # LOG COMMAND...
 # script, with its /bin/sh; and it makes no debuginfo packages, where the
 # build-id links would go.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-run_logged "$work/rpmbuild.log" rpmbuild -bb --nodeps \
+# The README's rpmbuild -tb: the spec is read from the tarball.
+run_logged "$work/rpmbuild.log" rpmbuild -tb --nodeps \
   --define "_topdir $work" --define "_smp_mflags -j$jobs" \
   --define "__brp_compress bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
   --define "_build_id_links none" \
-  "$spec"
-pass "rpmbuild -bb builds the packages and their %check passes"
+  "$tarball"
+pass "rpmbuild -tb builds the packages from the tarball and their %check passes"
 grep -E '^[0-9]+% tests passed' "$work/rpmbuild.log" || true
 
 arch=$(rpm --eval '%{_arch}')
