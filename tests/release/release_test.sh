@@ -121,68 +121,43 @@ else
   pass "neither the build nor the tests call git"
 fi
 
-# No test tool: a PATH with everything but them, and CMake's own search of
-# the system directories off, so that only that PATH is searched; and no
-# GoogleTest package.
-hidden_path() { # DIR PATTERN: every program on the PATH but those PATTERN matches
-  local dir=$1 pattern=$2 program
-  mkdir -p "$dir"
-  for program in /usr/local/bin/* /usr/bin/* /usr/sbin/*; do
-    [[ -x $program && ! -d $program ]] || continue
-    [[ ${program##*/} =~ ^($pattern)$ ]] && continue
-    [[ -e $dir/${program##*/} ]] || ln -s "$program" "$dir/${program##*/}"
-  done
-  echo "$outside/no-git:$dir"
-}
-test_tools='groff|.*pkg-config|pkgconf|.*valgrind.*|clang.*|qemu-.*|git'
-no_tests_path=$(hidden_path "$outside/path-without-test-tools" "$test_tools")
-if PATH=$no_tests_path run_logged "$work/no-tests-configure.log" without "${gtest_packages[@]}" -- \
-      cmake -S "$src" -B "$outside/build-no-tests" -DBUILD_TESTING=OFF \
-      -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF &&
-   PATH=$no_tests_path run_logged "$work/no-tests-build.log" cmake --build "$outside/build-no-tests" &&
-   PATH=$no_tests_path run_logged "$work/no-tests-install.log" \
+# No test tool at all: none of their packages, and no git.
+test_packages=("${gtest_packages[@]}" groff-base pkg-config pkgconf pkgconf-bin
+  clang clang-14 libclang-rt-14-dev valgrind qemu-user)
+no_tests=(without "${test_packages[@]}" --)
+if run_logged "$work/no-tests-configure.log" "${no_tests[@]}" \
+      cmake -S "$src" -B "$outside/build-no-tests" -DBUILD_TESTING=OFF &&
+   run_logged "$work/no-tests-build.log" "${no_tests[@]}" cmake --build "$outside/build-no-tests" &&
+   run_logged "$work/no-tests-install.log" "${no_tests[@]}" \
       cmake --install "$outside/build-no-tests" --prefix "$outside/no-tests-prefix"; then
   pass "-DBUILD_TESTING=OFF configures, builds and installs with no test tool nor GoogleTest"
 fi
 
-# Each missing test tool alone: configure stops with one line that names
-# its package. A clang without libFuzzer is a clang that refuses
-# -fsanitize=fuzzer.
-mkdir -p "$outside/clang-without-libfuzzer"
-cat >"$outside/clang-without-libfuzzer/clang++" <<'SH'
-#!/bin/sh
-case " $* " in
-  *" -dumpversion "*) echo 14.0.6 ;;
-  *" -fsanitize=fuzzer "*) echo "cannot find libclang_rt.fuzzer-x86_64.a" >&2; exit 1 ;;
-  *) exec /usr/bin/clang++ "$@" ;;
-esac
-SH
-chmod +x "$outside/clang-without-libfuzzer/clang++"
+# Each test tool's packages hidden alone: configure stops with one line
+# that names the package to install. Without libFuzzer, clang is there
+# but refuses -fsanitize=fuzzer.
 missing_cases=(
-  "GoogleTest;no-such-program;libgtest-dev;;${gtest_packages[*]}"
-  "groff;groff;groff-base;"
-  "pkg-config;.*pkg-config|pkgconf;pkg-config;"
-  "clang;clang.*;clang;"
-  "libFuzzer;clang.*;libclang-rt-14-dev;-DPROGNAME_CLANGXX=$outside/clang-without-libfuzzer/clang++"
-  "valgrind;.*valgrind.*;valgrind;"
+  "GoogleTest;libgtest-dev;${gtest_packages[*]}"
+  "groff;groff-base;groff-base"
+  "pkg-config;pkg-config;pkg-config pkgconf pkgconf-bin"
+  "clang;clang;clang clang-14"
+  "libFuzzer;libclang-rt-14-dev;libclang-rt-14-dev"
+  "valgrind;valgrind;valgrind"
 )
 for entry in "${missing_cases[@]}"; do
-  IFS=';' read -r what pattern package options hidden <<<"$entry"
-  read -ra options <<<"$options"
-  hide=()
-  [[ -n $hidden ]] && read -ra hide <<<"without $hidden --"
-  dir=$outside/path-without-${what,,}
+  IFS=';' read -r what package hidden <<<"$entry"
+  read -ra hidden <<<"$hidden"
+  log=$work/without-${what,,}.log
   status=0
-  PATH=$(hidden_path "$dir" "$pattern") "${hide[@]}" cmake -S "$src" -B "$outside/build-without-${what,,}" \
-    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF "${options[@]}" \
-    >"$work/without-${what,,}.log" 2>&1 || status=$?
-  lines=$(grep -c "not found: apt-get install" "$work/without-${what,,}.log" || true)
-  line=$(grep "not found: apt-get install" "$work/without-${what,,}.log" || true)
+  without "${hidden[@]}" -- cmake -S "$src" -B "$outside/build-without-${what,,}" >"$log" 2>&1 ||
+    status=$?
+  lines=$(grep -c "not found: apt-get install" "$log" || true)
+  line=$(grep "not found: apt-get install" "$log" || true)
   if ((status != 0)) && [[ $lines == 1 && $line == *"apt-get install $package "* ]]; then
     pass "without $what, configure stops with:$line"
   else
     fail "without $what, configure exited $status and did not name $package on one line:"
-    tail -n 20 "$work/without-${what,,}.log"
+    tail -n 20 "$log"
   fi
 done
 
