@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs COMMAND as if the installed Debian PACKAGEs were not: in a mount
-# namespace of its own, /usr is an overlay in which each of their files is
-# whited out, so that no search, however it looks, can find them. The
-# machine's own /usr is left as it is. Needs root (unshare, mount).
+# namespace of its own, /usr (and /etc, for their conffiles) is an overlay
+# in which each of their files is whited out, so that no search, however it
+# looks, can find them. The machine's own directories are left as they are.
+# Needs root (unshare, mount).
 #
 #   without_packages.sh PACKAGE... -- COMMAND...
 set -euo pipefail
@@ -38,22 +39,30 @@ for package in "${packages[@]}"; do
 done
 layer=$PROGNAME_WITHOUT_PACKAGES_LAYER
 mount -t tmpfs tmpfs "$layer"
-mkdir "$layer/upper" "$layer/work"
 hidden=()
+declare -A overlaid=()
 for path in "${paths[@]}"; do
   # Directories are shared with other packages; left empty, they hide
   # nothing a search could find.
   [[ -d $path && ! -L $path ]] && continue
   [[ -e $path || -L $path ]] || continue
-  if [[ $path != /usr/* ]]; then
-    echo "error: $path is outside /usr, so it cannot be hidden here" >&2
+  # Each top directory that holds such a file (/usr; /etc for conffiles)
+  # gets an overlay of its own.
+  top=${path#/}
+  top=${top%%/*}
+  if [[ ! $top =~ ^(usr|etc|opt|var)$ ]]; then
+    echo "error: $path is outside /usr, /etc, /opt and /var, so it cannot be hidden here" >&2
     exit 1
   fi
-  mkdir -p "$layer/upper/$(dirname "${path#/usr/}")"
-  mknod "$layer/upper/${path#/usr/}" c 0 0
+  overlaid[$top]=1
+  mkdir -p "$layer/$top/upper/$(dirname "${path#/"$top"/}")" "$layer/$top/work"
+  mknod "$layer/$top/upper/${path#/"$top"/}" c 0 0
   hidden+=("$path")
 done
-mount -t overlay overlay -o "lowerdir=/usr,upperdir=$layer/upper,workdir=$layer/work" /usr
+for top in "${!overlaid[@]}"; do
+  mount -t overlay overlay \
+    -o "lowerdir=/$top,upperdir=$layer/$top/upper,workdir=$layer/$top/work" "/$top"
+done
 for path in "${hidden[@]}"; do
   if [[ -e $path || -L $path ]]; then
     echo "error: $path is still there" >&2
