@@ -28,6 +28,9 @@
 #   ABI_PIC_PAIRED_RELOCS   TYPE:PARTNER pairs: a TYPE relocation in code is
 #                           position-independent where a PARTNER one against
 #                           the same symbol completes it; empty if unset
+#   ABI_CLANG_LTO_LINK_FLAGS
+#                           what a link of Clang's LTO objects needs for the
+#                           target with Debian's linkers; empty if unset
 #   ABI_CANNOT_RUN          what the emulator cannot run: "", static-programs,
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
@@ -85,7 +88,7 @@ include(${abi_entry})
 if(NOT DEFINED ABI_LIBC_FORTIFY_SOURCE)
   set(ABI_LIBC_FORTIFY_SOURCE ON)
 endif()
-foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS)
+foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS ABI_CLANG_LTO_LINK_FLAGS)
   if(NOT DEFINED ${fact})
     set(${fact} "")
   endif()
