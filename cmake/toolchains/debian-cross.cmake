@@ -7,6 +7,7 @@
 #
 # The compilers are the cross GCC (<triplet>-gcc), or a Clang named in CC and
 # CXX, which then builds for the target with the same binutils and C library.
+
 # Stops configure with one line (the leading space keeps CMake from
 # wrapping it). The build tool is looked for first: a toolchain file that
 # stops leaves it unfound, and CMake would add that as a second error.
@@ -28,7 +29,7 @@ endif()
 set(abi_entry ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake)
 if(NOT EXISTS ${abi_entry} OR NOT PROGNAME_ABI MATCHES "-")
   debian_cross_stop("no ABI facts for '${PROGNAME_ABI}': a cross build names its ABI "
-                      "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
+                    "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
 endif()
 include(${abi_entry})
 # Try-compile projects read this file again, without the cache.
@@ -113,7 +114,7 @@ if(NOT in_try_compile)
     if(NOT flags_status EQUAL 0)
       string(REGEX REPLACE "\n.*" "" flags_error "${flags_error}")
       debian_cross_stop("the ${language} flags cannot build for ${PROGNAME_ABI} with "
-                          "${CMAKE_${language}_COMPILER}: ${flags_error}")
+                        "${CMAKE_${language}_COMPILER}: ${flags_error}")
     endif()
   endforeach()
 endif()
