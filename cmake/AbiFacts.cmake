@@ -28,6 +28,9 @@
 #   ABI_PIC_PAIRED_RELOCS   TYPE:PARTNER pairs: a TYPE relocation in code is
 #                           position-independent where a PARTNER one against
 #                           the same symbol completes it; empty if unset
+#   ABI_CLANG_LTO_LINK_FLAGS
+#                           what a link of Clang's LTO objects needs for the
+#                           target with Debian's linkers; empty if unset
 #   ABI_CANNOT_RUN          what the emulator cannot run: "", static-programs,
 #                           or programs (then only the build and the checks
 #                           of the built files are tests)
@@ -77,7 +80,7 @@ set(PROGNAME_ABI "${PROGNAME_ABI}" CACHE STRING
 
 set(abi_entry ${CMAKE_CURRENT_LIST_DIR}/abi/${PROGNAME_ABI}.cmake)
 if(NOT PROGNAME_ABI OR NOT EXISTS ${abi_entry})
-  message(FATAL_ERROR "no ABI facts for '${PROGNAME_ABI}': add cmake/abi/${PROGNAME_ABI}.cmake "
+  message(FATAL_ERROR " no ABI facts for '${PROGNAME_ABI}': add cmake/abi/${PROGNAME_ABI}.cmake "
                       "(see cmake/AbiFacts.cmake for what it sets), or name the ABI with "
                       "set(PROGNAME_ABI <triplet>) in the toolchain file")
 endif()
@@ -85,7 +88,7 @@ include(${abi_entry})
 if(NOT DEFINED ABI_LIBC_FORTIFY_SOURCE)
   set(ABI_LIBC_FORTIFY_SOURCE ON)
 endif()
-foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS)
+foreach(fact ABI_MEMCHECK_OPTIONS ABI_PIC_PAIRED_RELOCS ABI_CLANG_LTO_LINK_FLAGS)
   if(NOT DEFINED ${fact})
     set(${fact} "")
   endif()
@@ -96,18 +99,18 @@ foreach(fact ABI_POINTER_BITS ABI_BYTE_ORDER ABI_MACHINE ABI_STRING_ARCH ABI_PIC
              ABI_LOADER ABI_CANNOT_RUN ABI_CANNOT_RUN_REASON ABI_SMALL_GOT_RELOCS
              ABI_CANNOT_LINK_LARGE_GOT)
   if(NOT DEFINED ${fact})
-    message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake does not set ${fact}")
+    message(FATAL_ERROR " cmake/abi/${PROGNAME_ABI}.cmake does not set ${fact}")
   endif()
 endforeach()
 
 # An entry that does not match the compiler describes another target.
 math(EXPR abi_compiler_pointer_bits "${CMAKE_SIZEOF_VOID_P} * 8")
 if(NOT ABI_POINTER_BITS EQUAL abi_compiler_pointer_bits)
-  message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake says ${ABI_POINTER_BITS}-bit "
+  message(FATAL_ERROR " cmake/abi/${PROGNAME_ABI}.cmake says ${ABI_POINTER_BITS}-bit "
                       "pointers, the compiler has ${abi_compiler_pointer_bits}-bit ones")
 endif()
 if(NOT ABI_BYTE_ORDER STREQUAL CMAKE_C_BYTE_ORDER)
-  message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake says ${ABI_BYTE_ORDER}, "
+  message(FATAL_ERROR " cmake/abi/${PROGNAME_ABI}.cmake says ${ABI_BYTE_ORDER}, "
                       "the compiler is ${CMAKE_C_BYTE_ORDER}")
 endif()
 
@@ -126,11 +129,11 @@ if(ABI_CANNOT_RUN STREQUAL "programs")
 elseif(ABI_CANNOT_RUN STREQUAL "static-programs")
   set(PROGNAME_RUNS_STATIC_PROGRAMS OFF)
 elseif(NOT ABI_CANNOT_RUN STREQUAL "")
-  message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake: ABI_CANNOT_RUN is "
+  message(FATAL_ERROR " cmake/abi/${PROGNAME_ABI}.cmake: ABI_CANNOT_RUN is "
                       "'${ABI_CANNOT_RUN}', expected \"\", static-programs or programs")
 endif()
 if(ABI_CANNOT_RUN AND NOT ABI_CANNOT_RUN_REASON)
-  message(FATAL_ERROR "cmake/abi/${PROGNAME_ABI}.cmake: say why in ABI_CANNOT_RUN_REASON")
+  message(FATAL_ERROR " cmake/abi/${PROGNAME_ABI}.cmake: say why in ABI_CANNOT_RUN_REASON")
 endif()
 if(ABI_CANNOT_RUN)
   message(STATUS "${PROGNAME_ABI}: ${ABI_CANNOT_RUN} not run: ${ABI_CANNOT_RUN_REASON}")

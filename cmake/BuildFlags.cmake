@@ -12,11 +12,11 @@ foreach(language C CXX)
   set(id ${CMAKE_${language}_COMPILER_ID})
   set(version ${CMAKE_${language}_COMPILER_VERSION})
   if(NOT DEFINED oldest_${id})
-    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id} ${version}: the library is built with GCC or Clang")
+    message(FATAL_ERROR " ${CMAKE_${language}_COMPILER} is ${id} ${version}: the library is built with GCC or Clang")
   elseif(version VERSION_LESS oldest_${id})
-    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id} ${version}, older than ${id} ${oldest_${id}}, the oldest the library is tested with")
+    message(FATAL_ERROR " ${CMAKE_${language}_COMPILER} is ${id} ${version}, older than ${id} ${oldest_${id}}, the oldest the library is tested with")
   elseif(PROGNAME_COMPILER AND NOT id STREQUAL PROGNAME_COMPILER)
-    message(FATAL_ERROR "${CMAKE_${language}_COMPILER} is ${id}, the build asks for ${PROGNAME_COMPILER} (PROGNAME_COMPILER)")
+    message(FATAL_ERROR " ${CMAKE_${language}_COMPILER} is ${id}, the build asks for ${PROGNAME_COMPILER} (PROGNAME_COMPILER)")
   endif()
 endforeach()
 message(STATUS "Compilers: C ${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION} (${CMAKE_C_COMPILER}), "
@@ -80,8 +80,8 @@ int main() {
   return __atomic_load_n(&name, __ATOMIC_ACQUIRE) == nullptr;
 }]] PROGNAME_LOCK_FREE_POINTERS)
 if(NOT PROGNAME_LOCK_FREE_POINTERS)
-  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) "
-                      "has no lock-free pointer-sized atomics for ${PROGNAME_ABI}")
+  message(FATAL_ERROR " ${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) "
+                      "has no lock-free pointer-sized atomics for ${PROGNAME_ABI}: they would be libatomic calls")
 endif()
 
 # Hardening a distribution would build the library with. Fortification needs
@@ -117,10 +117,10 @@ set(PROGNAME_SANITIZE "" CACHE STRING
     "Sanitizers for the whole build, as for -fsanitize= (empty: none)")
 if(PROGNAME_SANITIZE)
   if(NOT PROGNAME_CXX_RUNTIME)
-    message(FATAL_ERROR "PROGNAME_SANITIZE needs sanitizer runtimes, which this C library lacks")
+    message(FATAL_ERROR " PROGNAME_SANITIZE needs sanitizer runtimes, which this C library lacks")
   endif()
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    message(FATAL_ERROR "PROGNAME_SANITIZE names GCC's sanitizer runtimes; use GCC")
+    message(FATAL_ERROR " PROGNAME_SANITIZE names GCC's sanitizer runtimes; use GCC")
   endif()
   add_compile_options(-fsanitize=${PROGNAME_SANITIZE} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
@@ -134,7 +134,7 @@ if(PROGNAME_SANITIZE)
   string(REPLACE "," ";" sanitizers "${PROGNAME_SANITIZE}")
   foreach(sanitizer IN LISTS sanitizers)
     if(NOT DEFINED runtime_of_${sanitizer})
-      message(FATAL_ERROR "no runtime known for -fsanitize=${sanitizer}")
+      message(FATAL_ERROR " no runtime known for -fsanitize=${sanitizer}")
     endif()
     target_link_libraries(progname_shared_library_flags INTERFACE ${runtime_of_${sanitizer}})
   endforeach()

@@ -20,3 +20,6 @@ set(ABI_CANNOT_RUN_REASON "")
 # -fpic and -fPIC make the same code: one GOT model, no small one.
 set(ABI_SMALL_GOT_RELOCS "")
 set(ABI_CANNOT_LINK_LARGE_GOT "")
+# ld.bfd 2.40 aborts (an internal error) linking Clang 14's LTO objects for
+# ARM; gold links them.
+set(ABI_CLANG_LTO_LINK_FLAGS -fuse-ld=gold)

@@ -21,3 +21,6 @@ set(ABI_CANNOT_RUN_REASON "")
 # -fpic and -fPIC make the same code: one GOT model, no small one.
 set(ABI_SMALL_GOT_RELOCS "")
 set(ABI_CANNOT_LINK_LARGE_GOT "")
+# The static programs ld.bfd 2.40 links from Clang 14's LTO objects crash
+# at start-up; gold's run.
+set(ABI_CLANG_LTO_LINK_FLAGS -fuse-ld=gold)

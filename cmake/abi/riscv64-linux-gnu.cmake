@@ -18,3 +18,6 @@ set(ABI_CANNOT_RUN_REASON "")
 # -fpic and -fPIC make the same code: one GOT model, no small one.
 set(ABI_SMALL_GOT_RELOCS "")
 set(ABI_CANNOT_LINK_LARGE_GOT "")
+# Clang 14's LTO objects do not carry the float ABI, which the linker plugin
+# then takes to be soft-float, and ld refuses to mix it with lp64d code.
+set(ABI_CLANG_LTO_LINK_FLAGS -Wl,-plugin-opt=-target-abi=lp64d)

@@ -7,13 +7,29 @@
 #
 # The compilers are the cross GCC (<triplet>-gcc), or a Clang named in CC and
 # CXX, which then builds for the target with the same binutils and C library.
+
+# Stops configure with one line (the leading space keeps CMake from
+# wrapping it). The build tool is looked for first: a toolchain file that
+# stops leaves it unfound, and CMake would add that as a second error.
+function(debian_cross_stop)
+  if(NOT CMAKE_MAKE_PROGRAM)
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+      find_program(CMAKE_MAKE_PROGRAM NAMES ninja-build ninja samu)
+    else()
+      find_program(CMAKE_MAKE_PROGRAM NAMES gmake make)
+    endif()
+  endif()
+  string(CONCAT text ${ARGN})
+  message(FATAL_ERROR " ${text}")
+endfunction()
+
 if(NOT PROGNAME_ABI)
   get_filename_component(PROGNAME_ABI ${CMAKE_CURRENT_LIST_FILE} NAME_WLE)
 endif()
 set(abi_entry ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake)
 if(NOT EXISTS ${abi_entry} OR NOT PROGNAME_ABI MATCHES "-")
-  message(FATAL_ERROR "no ABI facts for '${PROGNAME_ABI}': a cross build names its ABI "
-                      "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
+  debian_cross_stop("no ABI facts for '${PROGNAME_ABI}': a cross build names its ABI "
+                    "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
 endif()
 include(${abi_entry})
 # Try-compile projects read this file again, without the cache.
@@ -47,7 +63,7 @@ set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 if(CC MATCHES "clang" OR CXX MATCHES "clang")
   if(NOT CC MATCHES "clang" OR NOT CXX MATCHES "clang")
-    message(FATAL_ERROR "CC='${CC}' CXX='${CXX}': a cross build takes a Clang for both or neither")
+    debian_cross_stop("CC='${CC}' CXX='${CXX}': a cross build takes a Clang for both or neither")
   endif()
   set(CMAKE_C_COMPILER ${CC})
   set(CMAKE_CXX_COMPILER ${CXX})
@@ -71,7 +87,7 @@ if(CC MATCHES "clang" OR CXX MATCHES "clang")
                     OUTPUT_QUIET ERROR_VARIABLE backend_error RESULT_VARIABLE backend_status)
     if(NOT backend_status EQUAL 0)
       string(REGEX REPLACE "\n.*" "" backend_error "${backend_error}")
-      message(FATAL_ERROR "${CMAKE_C_COMPILER} has no backend for ${PROGNAME_ABI}: ${backend_error}")
+      debian_cross_stop("${CMAKE_C_COMPILER} has no backend for ${PROGNAME_ABI}: ${backend_error}")
     endif()
   endif()
 endif()
@@ -97,8 +113,8 @@ if(NOT in_try_compile)
                     OUTPUT_QUIET ERROR_VARIABLE flags_error RESULT_VARIABLE flags_status)
     if(NOT flags_status EQUAL 0)
       string(REGEX REPLACE "\n.*" "" flags_error "${flags_error}")
-      message(FATAL_ERROR "the ${language} flags cannot build for ${PROGNAME_ABI} with "
-                          "${CMAKE_${language}_COMPILER}: ${flags_error}")
+      debian_cross_stop("the ${language} flags cannot build for ${PROGNAME_ABI} with "
+                        "${CMAKE_${language}_COMPILER}: ${flags_error}")
     endif()
   endforeach()
 endif()

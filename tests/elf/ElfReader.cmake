@@ -19,7 +19,7 @@ foreach(candidate IN LISTS elf_python_candidates)
   endif()
 endforeach()
 if(NOT elf_python)
-  message(FATAL_ERROR "no Python 3 with pyelftools to check the built files "
+  message(FATAL_ERROR " no Python 3 with pyelftools to check the built files "
                       "(${elf_python_candidates}): install python3-pyelftools")
 endif()
 set(PROGNAME_ELF_PYTHON ${elf_python} CACHE FILEPATH "A Python 3 that can import elftools" FORCE)

@@ -43,6 +43,7 @@ MACHINES = {
     'ARM': (40, 'R_ARM_'),
     'Sparc v9': (43, 'R_SPARC_'),
     'Sparc v8+': (18, 'R_SPARC_'),
+    'Sparc': (2, 'R_SPARC_'),
     'PowerPC': (20, 'R_PPC_'),
     'PowerPC64': (21, 'R_PPC64_'),
     'IBM S/390': (22, 'R_390_'),
@@ -62,7 +63,11 @@ BINUTILS_RELOCATIONS = {15: {34: 'R_PARISC_DLTIND21L', 38: 'R_PARISC_DLTIND14R',
                              39: 'R_PARISC_DLTIND14F'}}
 ELF_H = '/usr/include/elf.h'
 STT_SPARC_REGISTER = 13
-SPARC_MACHINES = (18, 43)
+SPARC_MACHINES = (2, 18, 43)
+# The machines a file of the ABI's machine may also be marked as: GNU as
+# marks a 32-bit SPARC object v8+ only once it assembles a V9 instruction,
+# so V8 code of the same ABI (Clang's string search) is marked plain SPARC.
+MACHINE_SUBSETS = {'Sparc v8+': ('Sparc',)}
 GRP_COMDAT = 1
 
 # GNU property notes: the feature words and their bits.
@@ -178,6 +183,8 @@ class Elf:
             'Type': self.file.header['e_type'].replace('ET_', ''),
         }
         expected = {'Class': elf_class, 'Data': data, 'Machine': machine, 'Type': elf_type}
+        if found['Machine'] in MACHINE_SUBSETS.get(machine, ()):
+            found['Machine'] = machine
         return [f'header field {field} is {found[field]!r}, expected {expected[field]!r}'
                 for field in found if found[field] != expected[field]]
 

@@ -16,6 +16,9 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
 
+# The tree's ELF reader (tests/elf/elf_check.py), any architecture's files.
+elf_check() { "${PROGNAME_ELF_PYTHON:-/usr/bin/python3}" "$source_dir/tests/elf/elf_check.py" "$@"; }
+
 # The Debian package of the architecture's C library, named after the
 # SONAME in its ABI entry: libc.so.6 is libc6, libc.so.6.1 libc6.1.
 libc_package_of() {

@@ -60,9 +60,9 @@ check_shared_paths() {
 # check_program PROGRAM LINKAGE [EMULATOR...]: what it needs and what it
 # prints are those of the consumer project's program.
 check_program() {
-  local program=$1 linkage=$2 readelf=$3 needed status=0
-  shift 3
-  needed=$("$readelf" -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  local program=$1 linkage=$2 needed status=0
+  shift 2
+  needed=$(elf_check needed "$program") || { fail "$program: its dynamic section cannot be read"; return; }
   if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
      [[ $linkage == static && $needed == *libprogname* ]]; then
     fail "$program is not linked $linkage: needs ${needed//$'\n'/ }"
@@ -138,12 +138,12 @@ use_host_packages() {
   local linkage
   for linkage in shared static; do
     cmake_consumer "cmake-system-$linkage" "$linkage" "$cmake_dir" &&
-    check_program "$work/consumers/cmake-system-$linkage/consumer" "$linkage" readelf
+    check_program "$work/consumers/cmake-system-$linkage/consumer" "$linkage"
   done
   if [[ $(readlink -f /lib) == /usr/lib ]]; then
     cmake_consumer cmake-through-lib shared "/lib/$ma/cmake/progname" \
       -Dprogname_DIR="/lib/$ma/cmake/progname" &&
-    check_program "$work/consumers/cmake-through-lib/consumer" shared readelf
+    check_program "$work/consumers/cmake-through-lib/consumer" shared
   else
     fail "/lib is not a link to usr/lib: this is not a merged-/usr system"
   fi
@@ -158,7 +158,7 @@ use_host_packages() {
   fi
   if (unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
       pkg_config_consumer pkg-config-system cc); then
-    check_program "$work/consumers/pkg-config-system/consumer" shared readelf
+    check_program "$work/consumers/pkg-config-system/consumer" shared
   else
     failures=$((failures + 1))
   fi
@@ -188,12 +188,12 @@ use_cross_packages() {
     cmake_consumer "cmake-$cross_arch-$linkage" "$linkage" "$root/usr/lib/$ma/cmake/progname" \
       -DCMAKE_TOOLCHAIN_FILE="$cross_toolchain" -DCMAKE_FIND_ROOT_PATH="$root" &&
     check_program "$work/consumers/cmake-$cross_arch-$linkage/consumer" "$linkage" \
-      "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
+      "${cross_emulator[@]}" -E "$library_path"
   done
   PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$ma/pkgconfig \
     pkg_config_consumer "pkg-config-$cross_arch" "$ma-gcc" &&
   check_program "$work/consumers/pkg-config-$cross_arch/consumer" shared \
-    "$ma-readelf" "${cross_emulator[@]}" -E "$library_path"
+    "${cross_emulator[@]}" -E "$library_path"
 }
 
 # The source package as the archive would take it: lintian reads all of

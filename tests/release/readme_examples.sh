@@ -7,9 +7,11 @@
 # program built prints what the README's output ("<!-- output of ./tool -->")
 # shows, under its own name.
 #
-#   readme_examples.sh SOURCE_DIR STAGE LIBDIR WORK C_COMPILER CMAKE GENERATOR READELF
+#   readme_examples.sh SOURCE_DIR STAGE LIBDIR WORK C_COMPILER CMAKE GENERATOR PYTHON
+#
+# PYTHON runs the ELF reader, tests/elf/elf_check.py.
 set -euo pipefail
-source_dir=$1 stage=$2 libdir=$3 work=$4 c_compiler=$5 cmake=$6 generator=$7 readelf=$8
+source_dir=$1 stage=$2 libdir=$3 work=$4 c_compiler=$5 cmake=$6 generator=$7 python=$8
 readme=$source_dir/README.md
 failed=0
 pass() { echo "ok: $1"; }
@@ -60,7 +62,7 @@ else
 fi
 
 for program in build-tool/tool build-tool/tool-static tool tool-static; do
-  needed=$("$readelf" -d "$work/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  needed=$("$python" "$source_dir/tests/elf/elf_check.py" needed "$work/$program")
   if [[ $program == *-static ]]; then
     [[ $needed != *libprogname* ]] || fail "$program, linked static, needs $needed"
   else

@@ -122,7 +122,7 @@ run_logged "$work/tool-pkg-config-static.log" "$cc" -Wall -Wextra -Werror "$exam
   -Wl,-Bstatic $(pkg-config --libs --static libprogname) -Wl,-Bdynamic -o "$work/tool-static"
 
 for program in tool-cmake/tool tool-cmake/tool-static tool tool-static; do
-  needed=$(readelf -d "$work/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  needed=$("${PROGNAME_ELF_PYTHON:-/usr/bin/python3}" tests/elf/elf_check.py needed "$work/$program")
   if [[ $program == *static ]]; then linkage=static; else linkage=shared; fi
   if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
      [[ $linkage == static && $needed == *libprogname* ]]; then
