@@ -57,8 +57,9 @@ LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_
   const char *first = s;
   unsigned zeros, matches;
   if ((start & (kPageSize - 1)) <= kPageSize - kChunk) {
-    // Most names end in their first 16 bytes, and a bare name has no
-    // slash even in the bytes after it: settled with one test.
+    // Most names end in their first 16 bytes. Where none of the 16 is a
+    // match, the bytes after the terminator included (a bare name, and
+    // what follows it, seldom has a slash), the answer needs no more.
     const __m128i low = load(s);
     zeros = zero_mask(low);
     matches = byte_mask(_mm_cmpeq_epi8(low, pattern));
