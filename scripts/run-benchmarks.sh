@@ -248,13 +248,19 @@ echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png
 echo
 timer=$host_dir/bench/corpus_timer
 time_runs=${BENCH_TIME_RUNS:-21}
+# A run's processes share one CPU, a different one each run: on a shared
+# machine some CPUs are busier than others (a process can land on one at
+# half speed), so each run's ratio compares like with like.
+mapfile -t cpus < <(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr ',' '\n' |
+                    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }')
 echo "Timing on the host: ns per call over the real names, each function in its own"
-echo "process, $time_runs alternating runs, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+echo "process, $time_runs alternating runs each on one CPU of ${#cpus[@]}, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
 echo "form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"
 for ((run = 1; run <= time_runs; run++)); do
+  cpu=${cpus[(run - 1) % ${#cpus[@]}]}
   for form in full bare; do
     for function in setprogname platform; do
-      ns=$("$timer" "$function" "$form" "$work/real_names")
+      ns=$(taskset -c "$cpu" "$timer" "$function" "$form" "$work/real_names")
       echo "$form,$run,$function,$ns" >>"$results/host_wallclock_runs.csv"
     done
   done

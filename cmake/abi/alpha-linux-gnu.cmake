@@ -5,7 +5,7 @@ set(ABI_EMULATOR qemu-alpha)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Alpha")
-set(ABI_STRING_ARCH sparc64)  # not measurable here (no static programs run): the search most ABIs measure best with
+set(ABI_STRING_ARCH alpha)
 set(ABI_PIC_CODE_RELOCS R_ALPHA_GPDISP R_ALPHA_LITERAL R_ALPHA_LITUSE R_ALPHA_GPREL16 R_ALPHA_GPRELHIGH
     R_ALPHA_GPRELLOW R_ALPHA_BRSGP R_ALPHA_BRADDR R_ALPHA_HINT R_ALPHA_SREL*)
 # A LITERAL relocation loads the variable's address from the GOT.

@@ -91,7 +91,7 @@ TEST_TOOLS+=(valgrind:valgrind)
 
 # The benchmarks (scripts/run-benchmarks.sh): Google Benchmark for the host
 # timings, gnuplot for the instruction-count plot.
-BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox)
+BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox taskset:util-linux)
 
 # The package test (tests/package): Debian's packaging tools, autopkgtest to
 # run debian/tests, and man to read the installed pages.

@@ -57,14 +57,26 @@ LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_
   const char *first = s;
   unsigned zeros, matches;
   if ((start & (kPageSize - 1)) <= kPageSize - kChunk) {
-    // Most names end in their first 16 bytes.
+    // Most names end in their first 16 bytes. Where none of the 16 is a
+    // match, the bytes after the terminator included (a bare name, and
+    // what follows it, seldom has a slash), the answer needs no more.
     const __m128i low = load(s);
     zeros = zero_mask(low);
     matches = byte_mask(_mm_cmpeq_epi8(low, pattern));
-    if (zeros != 0) return last_match_through_zero(s, zeros, matches);
+    if (__builtin_expect(zeros != 0, 1)) {
+      if (matches == 0) return nullptr;
+      return last_match_through_zero(s, zeros, matches);
+    }
+    // Most of the rest end in the next 16, whose masks are looked at on
+    // their own first.
     const __m128i high = load(s + 16);
-    zeros = zero_mask(high) << 16;
-    matches |= byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16;
+    zeros = zero_mask(high);
+    const unsigned high_matches = byte_mask(_mm_cmpeq_epi8(high, pattern));
+    if (zeros != 0) {
+      if (char *found = last_match_through_zero(s + 16, zeros, high_matches)) return found;
+      return matches != 0 ? last_match(s, matches) : nullptr;
+    }
+    matches |= high_matches << 16;
   } else {
     // Near the page's end: the aligned 32 bytes holding s, less the bytes
     // before s.
@@ -75,8 +87,8 @@ LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_
     zeros = (zero_mask(low) | zero_mask(high) << 16) >> skipped << skipped;
     matches = (byte_mask(_mm_cmpeq_epi8(low, pattern)) |
                byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16) >> skipped << skipped;
+    if (zeros != 0) return last_match_through_zero(first, zeros, matches);
   }
-  if (zeros != 0) return last_match_through_zero(first, zeros, matches);
 
   // The last 32 bytes holding a match are all the loop keeps; their mask is
   // made again at the end. Aligned chunks may overlap the first 32 bytes,
