@@ -24,7 +24,7 @@ fi
 name=$(basename "$tarball" .tar.gz)
 version=${name#libprogname-}
 tar -xzf "$tarball" -C "$work" "$name/packaging/rpm" "$name/examples/tool"
-spec=$work/$name/packaging/rpm/libprogname.spec
+spec_file=$work/$name/packaging/rpm/libprogname.spec
 
 failed=0
 pass() { echo "ok: $1"; }
@@ -44,7 +44,7 @@ run_logged() { # LOG COMMAND...
 # script, with its /bin/sh; and it makes no debuginfo packages, where the
 # build-id links would go.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-# The README's rpmbuild -tb: the spec is read from the tarball.
+# The README's rpmbuild -tb: the build file is read from the tarball.
 run_logged "$work/rpmbuild.log" rpmbuild -tb --nodeps \
   --define "_topdir $work" --define "_smp_mflags -j$jobs" \
   --define "__brp_compress bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
@@ -56,7 +56,7 @@ grep -E '^[0-9]+% tests passed' "$work/rpmbuild.log" || true
 arch=$(rpm --eval '%{_arch}')
 rpms=("$work/RPMS/$arch/libprogname-$version-1.$arch.rpm"
   "$work/RPMS/$arch/libprogname-devel-$version-1.$arch.rpm")
-if rpmlint -r "$work/$name/packaging/rpm/libprogname.rpmlintrc" "$spec" "${rpms[@]}" \
+if rpmlint -r "$work/$name/packaging/rpm/libprogname.rpmlintrc" "$spec_file" "${rpms[@]}" \
     >"$work/rpmlint.log" 2>&1 && grep -q ' 0 errors, 0 warnings' "$work/rpmlint.log"; then
   pass "rpmlint reports nothing but what libprogname.rpmlintrc explains"
 else

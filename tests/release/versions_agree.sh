@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Everything that states the version agrees with the project's: the NEWS,
-# the Debian changelog and the RPM spec (its Version and its changelog) in
+# the Debian changelog and the RPM build file (its Version and its changelog) in
 # the tree, and the installed header (read by the C and C++ preprocessors,
 # as a program's #if reads it), pkg-config file, CMake package version file
 # and man pages.
@@ -31,11 +31,11 @@ agrees NEWS "$(sed -n '1s/^libprogname \([^ ]*\).*/\1/p' "$source_dir/NEWS")"
 # The latest entry, "libprogname (EPOCH:X.Y.Z-REVISION) ...": the upstream part.
 agrees debian/changelog "$(sed -n '1s/^libprogname (\([^)]*\)).*/\1/p' "$source_dir/debian/changelog" |
   sed -e 's/^[0-9]*://' -e 's/-[^-]*$//')"
-spec=$source_dir/packaging/rpm/libprogname.spec
-agrees packaging/rpm/libprogname.spec "$(sed -n 's/^Version:[[:space:]]*//p' "$spec")"
+spec_file=$source_dir/packaging/rpm/libprogname.spec
+agrees packaging/rpm/libprogname.spec "$(sed -n 's/^Version:[[:space:]]*//p' "$spec_file")"
 # The latest %changelog entry ends in "- VERSION-RELEASE".
 agrees "packaging/rpm/libprogname.spec's %changelog" \
-  "$(sed -n '/^%changelog/{n;s/.* - \([^ ]*\)-[^-]*$/\1/p;q}' "$spec")"
+  "$(sed -n '/^%changelog/{n;s/.* - \([^ ]*\)-[^-]*$/\1/p;q}' "$spec_file")"
 
 pc=$stage/$libdir/pkgconfig/libprogname.pc
 agrees "$libdir/pkgconfig/libprogname.pc" "$(sed -n 's/^Version: *//p' "$pc")"
