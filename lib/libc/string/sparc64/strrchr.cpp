@@ -15,11 +15,18 @@ using namespace libc::word_at_a_time;
 
 // A wide constant takes several instructions here (four for a 64-bit one),
 // and the compiler would build each derived constant afresh; hiding kOnes
-// from the optimizer makes kHighs a single shift of it.
+// from the optimizer makes kHighs a single shift of it. On 32-bit x86 any
+// word constant is an operand of the instruction that uses it, and the two
+// registers held for them would be two of its seven: about a tenth fewer
+// instructions per name without them.
 LIBC_ALWAYS_INLINE Constants constants_built_once() {
+#if defined(__i386__)
+  return Constants::make();
+#else
   Word ones = kOnes;
   __asm__("" : "+r"(ones));
   return {ones, ones << 7};
+#endif
 }
 
 // After a match, this many words are checked for the terminator alone before
