@@ -36,8 +36,16 @@ LIBC_ALWAYS_INLINE Constants constants_built_once() {
 // match sends the search back to the loop that looks for both.
 constexpr size_t kDenseBlockWords = 16;
 
-// Words per turn of the loop that looks for both bytes.
+// Words per turn of the loop that looks for both bytes. Eight on SPARC,
+// where each exit's pointer update rides in an annulled delay slot; on
+// 32-bit x86, Arm and PA-RISC two take fewer instructions over both real-name
+// corpora (PA-RISC's by about a tenth), on the other ABIs that use this
+// search eight do about as well or better.
+#if defined(__i386__) || defined(__arm__) || defined(__hppa__)
+constexpr size_t kSparseStride = 2;
+#else
 constexpr size_t kSparseStride = 8;
+#endif
 
 // Strides of that loop before a string is taken to be long and the sharper
 // filter pays for its constants: a string that ends within 49 words of a
