@@ -33,8 +33,15 @@ LIBC_ALWAYS_INLINE Constants constants_built_once() {
 // the block is searched backwards for its last match: in a path, separators
 // come every few bytes, so looking for them word by word would find one in
 // nearly every word and the backward search stops at once. A block with no
-// match sends the search back to the loop that looks for both.
+// match sends the search back to the loop that looks for both. On 64-bit
+// PowerPC, GCC lays out 22 so that full paths take about a tenth fewer
+// instructions, and bare names and the shapes no more; elsewhere 16 (a
+// count moves GCC's register use and layout as much as the block's work).
+#if defined(__powerpc64__)
+constexpr size_t kDenseBlockWords = 22;
+#else
 constexpr size_t kDenseBlockWords = 16;
+#endif
 
 // Words per turn of the loop that looks for both bytes. Eight on SPARC,
 // where each exit's pointer update rides in an annulled delay slot; on
