@@ -33,12 +33,15 @@ LIBC_ALWAYS_INLINE Constants constants_built_once() {
 // the block is searched backwards for its last match: in a path, separators
 // come every few bytes, so looking for them word by word would find one in
 // nearly every word and the backward search stops at once. A block with no
-// match sends the search back to the loop that looks for both. On 64-bit
-// PowerPC, GCC lays out 22 so that full paths take about a tenth fewer
-// instructions, and bare names and the shapes no more; elsewhere 16 (a
-// count moves GCC's register use and layout as much as the block's work).
+// match sends the search back to the loop that looks for both. The count
+// moves GCC's register use and layout as much as the block's work, so it is
+// the one measured best per target over the real names and the shapes: on
+// 64-bit PowerPC 22 (a tenth fewer instructions over full paths than 16), on
+// 32-bit x86 and Arm 24 (about 1% fewer), elsewhere 16.
 #if defined(__powerpc64__)
 constexpr size_t kDenseBlockWords = 22;
+#elif defined(__i386__) || defined(__arm__)
+constexpr size_t kDenseBlockWords = 24;
 #else
 constexpr size_t kDenseBlockWords = 16;
 #endif
