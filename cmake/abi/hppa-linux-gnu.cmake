@@ -5,7 +5,7 @@ set(ABI_EMULATOR qemu-hppa)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "HPPA")
-set(ABI_STRING_ARCH "")
+set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC, with its hppa stride, measures better here than the portable one
 set(ABI_PIC_CODE_RELOCS R_PARISC_PCREL* R_PARISC_DLTIND* R_PARISC_DLTREL*)
 # The data linkage table is the GOT; code reaches it through %r19.
 set(ABI_GOT_RELOCS *:R_PARISC_DLTIND*)

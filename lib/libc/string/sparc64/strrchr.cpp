@@ -15,22 +15,47 @@ using namespace libc::word_at_a_time;
 
 // A wide constant takes several instructions here (four for a 64-bit one),
 // and the compiler would build each derived constant afresh; hiding kOnes
-// from the optimizer makes kHighs a single shift of it.
+// from the optimizer makes kHighs a single shift of it. On 32-bit x86 any
+// word constant is an operand of the instruction that uses it, and the two
+// registers held for them would be two of its seven: about a tenth fewer
+// instructions per name without them.
 LIBC_ALWAYS_INLINE Constants constants_built_once() {
+#if defined(__i386__)
+  return Constants::make();
+#else
   Word ones = kOnes;
   __asm__("" : "+r"(ones));
   return {ones, ones << 7};
+#endif
 }
 
 // After a match, this many words are checked for the terminator alone before
 // the block is searched backwards for its last match: in a path, separators
 // come every few bytes, so looking for them word by word would find one in
 // nearly every word and the backward search stops at once. A block with no
-// match sends the search back to the loop that looks for both.
+// match sends the search back to the loop that looks for both. The count
+// moves GCC's register use and layout as much as the block's work, so it is
+// the one measured best per target over the real names and the shapes: on
+// 64-bit PowerPC 22 (a tenth fewer instructions over full paths than 16), on
+// 32-bit x86 and Arm 24 (about 1% fewer), elsewhere 16.
+#if defined(__powerpc64__)
+constexpr size_t kDenseBlockWords = 22;
+#elif defined(__i386__) || defined(__arm__)
+constexpr size_t kDenseBlockWords = 24;
+#else
 constexpr size_t kDenseBlockWords = 16;
+#endif
 
-// Words per turn of the loop that looks for both bytes.
+// Words per turn of the loop that looks for both bytes. Eight on SPARC,
+// where each exit's pointer update rides in an annulled delay slot; on
+// 32-bit x86, Arm and PA-RISC two take fewer instructions over both real-name
+// corpora (PA-RISC's by about a tenth), on the other ABIs that use this
+// search eight do about as well or better.
+#if defined(__i386__) || defined(__arm__) || defined(__hppa__)
+constexpr size_t kSparseStride = 2;
+#else
 constexpr size_t kSparseStride = 8;
+#endif
 
 // Strides of that loop before a string is taken to be long and the sharper
 // filter pays for its constants: a string that ends within 49 words of a
