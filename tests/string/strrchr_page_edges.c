@@ -19,7 +19,7 @@
 /* Distances from the guard page: every offset within the widest load a
  * search may make, 64 bytes where the ABI's baseline has a vector unit,
  * else two words. */
-#if defined(__SSE2__) || defined(__ARM_NEON)
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__)
 enum { kGaps = 64 };
 #else
 enum { kGaps = 16 };
