@@ -56,15 +56,21 @@ case $way in
     program=$work/build/consumer
     ;;
   pkg-config)
-    # Only the installed tree's package files, and no sysroot: the .pc file
-    # finds its prefix from its own location.
+    # Only the installed tree's package files, and no sysroot; the tree was
+    # moved, so pkg-config takes the prefix from where the file now is.
     export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
     unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
-    cflags=$("$pkg_config" --cflags libprogname)
+    pkg_config=("$pkg_config" --define-prefix)
+    cflags=$("${pkg_config[@]}" --cflags libprogname)
     if [[ $linkage == static ]]; then
-      libs="-Wl,-Bstatic $("$pkg_config" --libs --static libprogname) -Wl,-Bdynamic"
+      libs="-Wl,-Bstatic $("${pkg_config[@]}" --libs --static libprogname) -Wl,-Bdynamic"
     else
-      libs=$("$pkg_config" --libs libprogname)
+      libs=$("${pkg_config[@]}" --libs libprogname)
+    fi
+    if [[ $cflags != "-I$prefix/include " && $cflags != "-I$prefix/include" ]] ||
+       [[ $libs != *"-L$prefix/$libdir -lprogname"* ]]; then
+      echo "FAIL: pkg-config --define-prefix does not name the moved tree: $cflags $libs"
+      exit 1
     fi
     program=$work/consumer
     # shellcheck disable=SC2086 # the flags are words
