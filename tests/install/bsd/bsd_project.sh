@@ -82,7 +82,7 @@ case $system in
     ;;
   meson)
     configure=(setup "$build" "$source" --buildtype=debugoptimized)
-    $static && configure+=(--default-library=static --prefer-static)
+    $static && configure+=(--default-library=static)
     run_logged "$work/configure.log" "$MESON" "${configure[@]}"
     run_logged "$work/build.log" "$MESON" compile -C "$build" -v
     if grep -qx '#define HAVE_SETPROGNAME 1' "$build/config.h" &&
