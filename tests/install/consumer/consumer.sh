@@ -69,7 +69,7 @@ case $way in
     program=$work/consumer
     # shellcheck disable=SC2086 # the flags are words
     run_logged "$work/build.log" "$cc" "${build_cflags[@]}" -Wall -Wextra -Werror $cflags \
-      -I"$project_dir/../../support" "$project_dir/consumer.c" $libs -o "$program"
+      -I"$project_dir/../../../support" "$project_dir/consumer.c" $libs -o "$program"
     ;;
   *)
     echo "unknown way: $way"
@@ -81,7 +81,7 @@ failed=0
 pass() { echo "ok: $1"; }
 fail() { echo "FAIL: $1"; failed=1; }
 
-elf_check() { "$python" "$(dirname "$0")/../elf/elf_check.py" "$@"; }
+elf_check() { "$python" "$(dirname "$0")/../../elf/elf_check.py" "$@"; }
 needed=$(elf_check needed "$program")
 if [[ $linkage == shared && $needed != *libprogname.so.1* ]]; then
   fail "the program does not need libprogname.so.1: $needed"

@@ -8,7 +8,7 @@
 # PYTHON runs the ELF reader, tests/elf/elf_check.py.
 set -euo pipefail
 python=$1 program=$2
-needed=$("$python" "$(dirname "$0")/../elf/elf_check.py" needed "$program")
+needed=$("$python" "$(dirname "$0")/../../elf/elf_check.py" needed "$program")
 [[ -n $needed ]] || { echo "FAIL: no NEEDED entries read from $program"; exit 1; }
 echo "NEEDED: $(echo $needed)"
 if grep -E '^lib(stdc\+\+|m)\.so' <<<"$needed"; then

@@ -12,7 +12,9 @@
 # are what a dynamically linked program must name.
 set -euo pipefail
 
-sources=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The scenario's own sources sit beside it.
+sources=$(cd "$(dirname "$0")" && pwd)
+kit_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 emulator=() cflags=()
 while (($#)); do
   case $1 in
@@ -34,7 +36,7 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 
-elf_check() { "$python" "$sources/../elf/elf_check.py" "$@"; }
+elf_check() { "$python" "$kit_dir/../elf_check.py" "$@"; }
 
 failures=0
 fail() {

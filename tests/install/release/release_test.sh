@@ -8,12 +8,12 @@
 # no test tool at all, and stops at each missing test tool with one line
 # naming the package. Then the RPM packages (rpm_test.sh).
 #
-#   tests/release/release_test.sh
+#   tests/install/release/release_test.sh
 #
 # The work goes to build/release (PROGNAME_RELEASE_WORK moves it); the
 # unpacked tarball to a directory under /tmp, outside any git checkout.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RELEASE_TOOLS[@]}" "${RPM_TOOLS[@]}" make:make
 source_dir=$(pwd)
@@ -98,7 +98,7 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 # packages that the case leaves out hidden from it (without_packages.sh):
 # Debian's libgtest-dev needs googletest, but another system may have
 # either alone.
-without() { "$source_dir/tests/release/without_packages.sh" "$@"; }
+without() { "$source_dir/tests/install/release/without_packages.sh" "$@"; }
 plain_build() { # NAME EXPECTED-CONFIGURE-LINE HIDDEN-PACKAGE...
   local name=$1 expected=$2 build=build-$1
   shift 2
@@ -163,5 +163,5 @@ done
 
 # The RPM packages, from the same tarball.
 echo "=== RPM packages ==="
-PATH=${PATH#"$outside/no-git:"} tests/release/rpm_test.sh "$tarball" || failed=1
+PATH=${PATH#"$outside/no-git:"} tests/install/release/rpm_test.sh "$tarball" || failed=1
 exit $failed

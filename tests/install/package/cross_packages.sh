@@ -13,14 +13,14 @@
 #
 #   cross_packages.sh [WORK]   WORK defaults to build/cross-packages in the tree
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 work=${1:-$source_dir/build/cross-packages}
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
   "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
-# shellcheck source=tests/package/package_checks.sh
-source "$source_dir/tests/package/package_checks.sh"
+# shellcheck source=tests/install/package/package_checks.sh
+source "$source_dir/tests/install/package/package_checks.sh"
 architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
                sparc64 ppc64 powerpc m68k hppa alpha sh4 x32)
 jobs=${JOBS:-$(nproc)}
@@ -29,7 +29,7 @@ jobs=${JOBS:-$(nproc)}
 tests_of() {
   local cannot_run
   cannot_run=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_CANNOT_RUN -P "$source_dir/tests/package/abi_fact.cmake")
+    -DFACT=ABI_CANNOT_RUN -P "$source_dir/tests/install/package/abi_fact.cmake")
   case $cannot_run in
     programs) echo "tests of the built files only: QEMU cannot run its programs" ;;
     static-programs) echo "tests under QEMU but for static programs" ;;

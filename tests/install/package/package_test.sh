@@ -11,16 +11,16 @@
 # unpacked into a staged root with the merged-/usr layout, which a cross
 # build reaches with its own CMAKE_FIND_ROOT_PATH or PKG_CONFIG_SYSROOT_DIR.
 # A cross build without its compiler names the package to install. Every
-# other architecture's packages are tests/package/cross_packages.sh's.
+# other architecture's packages are tests/install/package/cross_packages.sh's.
 #
 #   package_test.sh [WORK]     WORK defaults to build/package in the tree
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 work=${1:-$source_dir/build/package}
-project=$source_dir/tests/consumer/project
+project=$source_dir/tests/install/consumer/project
 support=$source_dir/tests/support
-# shellcheck source=tests/package/package_checks.sh
-source "$source_dir/tests/package/package_checks.sh"
+# shellcheck source=tests/install/package/package_checks.sh
+source "$source_dir/tests/install/package/package_checks.sh"
 cross_arch=sparc64
 cross_toolchain=$source_dir/cmake/toolchains/sparc64-linux-gnu.cmake
 cross_sysroot=/usr/sparc64-linux-gnu

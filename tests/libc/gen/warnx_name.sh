@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The C library's diagnostics print the name set: before the call warnx
 # names the program by its file, after it by the name set.
-source "$(dirname "$0")/link_kit.sh"
+source "$(dirname "$0")/../../elf/links/link_kit.sh"
 
 program=$work/warnx_name_$linkage
 link "$program" "$linkage" "$sources/warnx_name.c"

@@ -5,12 +5,12 @@
 # used there by the README's example project, with CMake and pkg-config,
 # shared and static.
 #
-#   tests/release/rpm_test.sh [TARBALL]
+#   tests/install/release/rpm_test.sh [TARBALL]
 #
 # TARBALL defaults to a fresh scripts/release.sh of the last commit. The
 # work goes to build/rpm (PROGNAME_RPM_WORK moves it).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RPM_TOOLS[@]}"
 work=$(realpath -m "${PROGNAME_RPM_WORK:-build/rpm}")
