@@ -94,7 +94,7 @@ export PATH=$outside/no-git:$PATH GIT_CEILING_DIRECTORIES=$outside
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 
-# The README's plain build, in the unpacked tree, with the GoogleTest
+# The plain build of docs/building.md, in the unpacked tree, with the GoogleTest
 # packages that the case leaves out hidden from it (without_packages.sh):
 # Debian's libgtest-dev needs googletest, but another system may have
 # either alone.
