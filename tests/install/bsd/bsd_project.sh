@@ -12,7 +12,8 @@
 # SYSTEM is autoconf, cmake, meson or make; MODE is shared, static or
 # fallback. PREFIX is the installed tree, or - for the system's own install
 # (a Debian -dev package); LIBDIR is the library directory under it. From
-# the environment: CC, and CMAKE, MESON, NM, PKG_CONFIG if not in PATH.
+# the environment: CC, and CMAKE, MESON, NM, PKG_CONFIG if not in PATH;
+# ABI_LOADER, if set, the loader a dynamically linked program must ask for.
 set -euo pipefail
 system=$1 mode=$2 prefix=$3 libdir=$4 work=$5
 : "${CC:=cc}" "${CMAKE:=cmake}" "${MESON:=meson}" "${NM:=nm}" "${PKG_CONFIG:=pkg-config}"
@@ -152,6 +153,16 @@ if { [[ $mode == shared ]] && grep -qx libprogname.so.1 <<<"$needed"; } ||
   pass "needs $(paste -sd' ' <<<"$needed")"
 else
   fail "needs '$(paste -sd' ' <<<"$needed")' linked $mode"
+fi
+
+# A dynamically linked program asks for the C library's own loader.
+interpreter=$(readelf -l "$program" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
+if [[ -n ${ABI_LOADER:-} && $mode != static ]]; then
+  if [[ $interpreter == "$ABI_LOADER" ]]; then
+    pass "asks for the loader $ABI_LOADER"
+  else
+    fail "asks for the loader '$interpreter', expected $ABI_LOADER"
+  fi
 fi
 
 # The runs: argv[0] through a link and a path with "..", and a name given.
