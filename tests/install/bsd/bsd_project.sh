@@ -56,6 +56,7 @@ fi
 
 static=false
 [[ $mode == static ]] && static=true
+cxx_programs=()
 case $system in
   autoconf)
     run_logged "$work/autoreconf.log" autoreconf -fi "$source"
@@ -98,6 +99,12 @@ case $system in
     make_args=(CC="$CC")
     $static && make_args+=(LDFLAGS=-static PKG_CONFIG_STATIC=--static)
     run_logged "$work/build.log" make -C "$source" "${make_args[@]}"
+    # The same program as C++, where there is a C++ compiler for the C
+    # library; it must report its name as the C one does.
+    if [[ $mode != fallback && -n ${CXX:-} ]]; then
+      run_logged "$work/build-cxx.log" make -C "$source" "${make_args[@]}" CXX="$CXX" bsdname-cxx
+      cxx_programs=("$source/bsdname-cxx")
+    fi
     if grep -qx 'bsdname: setprogname and getprogname from libprogname-stdlib' "$work/build.log"; then
       probe=library
     fi
@@ -188,4 +195,14 @@ bsdname bsdname RUN/bsdname
 renamed-link renamed-link RUN/sub/../renamed-link
 name-given bsdname RUN/bsdname /opt/tools/name-given
 RUNS
+for cxx_program in "${cxx_programs[@]}"; do
+  status=0
+  "$cxx_program" /opt/tools/name-given-cxx >"$work/out" 2>"$work/err" || status=$?
+  if ((status == 0)) && [[ $(<"$work/out") == name-given-cxx &&
+      $(<"$work/err") == "name-given-cxx: warned" ]]; then
+    pass "compiled as C++, reports the name given, and warnx prints it"
+  else
+    fail "compiled as C++, exited $status and printed '$(<"$work/out")' and '$(<"$work/err")'"
+  fi
+done
 exit $failed
