@@ -57,10 +57,10 @@ case $way in
     ;;
   pkg-config)
     # Only the installed tree's package files, and no sysroot; the tree was
-    # moved, so pkg-config takes the prefix from where the file now is.
+    # moved, so pkg-config is told the prefix it is at now.
     export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
     unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
-    pkg_config=("$pkg_config" --define-prefix)
+    pkg_config=("$pkg_config" --define-variable=prefix="$prefix")
     cflags=$("${pkg_config[@]}" --cflags libprogname)
     if [[ $linkage == static ]]; then
       libs="-Wl,-Bstatic $("${pkg_config[@]}" --libs --static libprogname) -Wl,-Bdynamic"
@@ -69,7 +69,7 @@ case $way in
     fi
     if [[ $cflags != "-I$prefix/include " && $cflags != "-I$prefix/include" ]] ||
        [[ $libs != *"-L$prefix/$libdir -lprogname"* ]]; then
-      echo "FAIL: pkg-config --define-prefix does not name the moved tree: $cflags $libs"
+      echo "FAIL: pkg-config --define-variable=prefix= does not name the moved tree: $cflags $libs"
       exit 1
     fi
     program=$work/consumer
