@@ -208,12 +208,15 @@ sparse:
         if (maybe_zero_either(x, x ^ pattern, k) != 0) goto sparse_hit;
       }
       // A long string: on to the sharper filter, when it serves c. Its
-      // constants are made here, where they pay. Asked here, or the compiler
-      // would hoist the question to where every sparse search starts.
+      // constants are made here, where they pay. Both the question and the
+      // constants start from the pattern as the barrier hands it over, or a
+      // compiler would hoist them to where every sparse search starts (GCC
+      // the question, Clang the constants: they are cheap to compute
+      // speculatively, but not on every short string).
       Word searched_pattern = pattern;
       __asm__ volatile("" : "+r"(searched_pattern));
       if (ZeroOrByteFilter::applies(searched_pattern)) {
-        const ZeroOrByteFilter filter = ZeroOrByteFilter::make(pattern, k);
+        const ZeroOrByteFilter filter = ZeroOrByteFilter::make(searched_pattern, k);
         // Where the sharper filter fires, the plain one decides; a byte
         // only the sharper one fires on sends the search on at once.
         for (++p;; ++p) {
