@@ -248,6 +248,18 @@ def _(M, B):
             M.filter_apply(f, x, k) == 0)
 
 
+@theorem("ZeroOrByteFilter", "for '/', fires exactly when some byte is 0x00-0x1F, '/', or "
+                             "0xA0-0xFF but 0xAF")
+def _(M, B):
+    x = word(B.c, "x")
+    k = M.constants()
+    f = M.filter_make(M.broadcast(ord("/"), k), k)
+    def sets_off(b):
+        return z3.Or(z3.ULE(b, 0x1F), b == ord("/"), z3.And(z3.UGE(b, 0xA0), b != 0xAF))
+    return ({"x": x}, [],
+            (M.filter_apply(f, x, k) != 0) == z3.Or(*[sets_off(B.byte(x, i)) for i in range(B.n)]))
+
+
 @theorem("zero_marks_within", "the exact zero marks among those of keep, a marks word",
          needs="all")
 def _(M, B):
@@ -315,6 +327,18 @@ def _(M, B):
     if not B.c.little_endian:
         pre.append(("needed", z3.Or(m & z == 0, m == z)))
     return {"m": m, "z": z}, pre, M.none_through_first(m, z) == (B.at_or_before_first(m, z) == 0)
+
+
+@theorem("none_through_first", "with the filter maybe_zero(x ^ broadcast(c)), whose marks may "
+                               "share z's bytes: 'none' only when no c byte comes at or "
+                               "before the first zero")
+def _(M, B):
+    x, c = word(B.c, "x"), byte_value("c")
+    k = M.constants()
+    z = M.zero_marks(x, k)
+    f = M.maybe_zero(x ^ M.broadcast(widen(B.c, c), k), k)
+    matches = B.at_or_before_first(B.marks_where(lambda i: B.byte(x, i) == c), z)
+    return {"x": x, "c": c}, [z != 0], z3.Implies(M.none_through_first(f, z), matches == 0)
 
 
 @theorem("last_mark_offset_by_counting", "the address offset of the last mark of a marks "
