@@ -319,6 +319,89 @@ class WordAtATime:
         return index, marks
 
 
+    def tuned_search(self, start, words, c, k, block_words):
+        """The whole tuned search (the sparse loop, dense blocks of
+        block_words, the terminator's paths) over the memory words[0..], the
+        string starting in the first: (found, word index, offset in that
+        word). The string must end within the words; the sparse loop's
+        unrolling and the sharper filter past its first strides leave the
+        words it looks at, and so the answer, as they are."""
+        pattern = self.broadcast(c, k)
+        n = len(words)
+        word = self.word
+        unreachable = (False, word(0), word(0))
+
+        def answer(found, found_marks):
+            return (found_marks != 0, found, self.last_mark_offset(found_marks, k))
+
+        def sparse(p, found, found_marks):
+            if p >= n:
+                return unreachable
+            x = words[p]
+            return choose(self.maybe_zero_either(x, x ^ pattern, k) == 0,
+                          sparse(p + 1, found, found_marks),
+                          sparse_hit(p, x, found, found_marks))
+
+        def sparse_hit(p, x, found, found_marks):
+            z = self.zero_marks(x, k)
+            m = self.matches_before_terminator(x, z, pattern, k)
+            ended = choose(m != 0, (True, word(p), self.last_mark_offset(m, k)),
+                           answer(found, found_marks))
+            m = self.zero_marks(x ^ pattern, k)
+            go_on = choose(m == 0, sparse(p + 1, found, found_marks), dense(p + 1, word(p), m))
+            return choose(z != 0, ended, go_on)
+
+        def terminator_marks(x):
+            f = self.maybe_zero(x, k)
+            return ite(f != 0, self.zero_marks_after_filter(x, f), word(0))
+
+        def dense(block, found, found_marks):
+            if block >= n:
+                return unreachable
+            x = words[block]
+            z = terminator_marks(x)
+            m = self.matches_before_terminator(x, z, pattern, k)
+            at_start = choose(m != 0, (True, word(block), self.last_mark_offset(m, k)),
+                              answer(found, found_marks))
+            return choose(z != 0, at_start, dense_from(block, 1, found, found_marks))
+
+        def dense_from(block, i, found, found_marks):
+            if i == block_words:
+                if block + block_words > n:
+                    return unreachable
+                index, marks = self.last_match_in_block(words[block:block + block_words],
+                                                        pattern, k)
+                return choose(marks != 0, dense(block + block_words, index + block, marks),
+                              sparse(block + block_words, found, found_marks))
+            p = block + i
+            if p >= n:
+                return unreachable
+            x = words[p]
+            z = terminator_marks(x)
+            return choose(z != 0, terminator(block, p, x, z, found, found_marks),
+                          dense_from(block, i + 1, found, found_marks))
+
+        def terminator(block, p, x, z, found, found_marks):
+            m = self.matches_before_terminator(x, z, pattern, k)
+            previous = self.zero_marks(words[p - 1] ^ pattern, k)
+            index, marks = self.walk_back(words[block:p - 1], pattern, k)
+            return choose(m != 0, (True, word(p), self.last_mark_offset(m, k)),
+                          choose(previous != 0, (True, word(p - 1),
+                                                 self.last_mark_offset(previous, k)),
+                                 choose(marks != 0, (True, index + block,
+                                                     self.last_mark_offset(marks, k)),
+                                        (True, found, self.last_mark_offset(found_marks, k)))))
+
+        x = words[0]
+        string_bytes = self.marks_from(start, k)
+        z = self.zero_marks_within(x, string_bytes, k)
+        m = self.zero_marks_within(x ^ pattern, string_bytes, k)
+        through = self.marks_through_first(m, z)
+        first = choose(m == 0, (False, word(0), word(0)),
+                       (through != 0, word(0), self.last_mark_offset(through, k)))
+        rest = choose(m != 0, dense(1, word(0), m), sparse(1, word(0), m))
+        return choose(z != 0, first, rest)
+
 def either(a, b):
     if isinstance(a, bool) and isinstance(b, bool):
         return a or b

@@ -489,6 +489,46 @@ def _(M, B):
     return variables, no_zero, block_claim(B, words, c, index, marks)
 
 
+@theorem("tuned search, first word", "bytes before s neither end the string nor match; the "
+                                     "answer when it ends there is right")
+def _(M, B):
+    start, x, c = word(B.c, "start"), word(B.c, "x"), byte_value("c")
+    found, _, offset = M.tuned_search(start, [x], widen(B.c, c), M.constants(), 2)
+    s = z3.URem(start, B.n)
+    def byte_at(a):
+        return B.byte(x, a)
+    return ({"start": start, "x": x, "c": c}, [ends_within(B, byte_at, B.n, s)],
+            last_match(B, byte_at, B.n, s, c, found, offset))
+
+
+TUNED_SEARCH_WORDS = 4
+
+
+# Dense blocks shorter than the search's own, so that strings of a few words
+# reach every path: with blocks of 2 words a block runs out and the search
+# goes on after it; with blocks of 3 a terminator in the block's third word
+# walks back over the words before.
+def tuned_search_theorem(block_words):
+    @theorem("tuned search", f"the whole search, strings within {TUNED_SEARCH_WORDS} words "
+                             f"from any start, dense blocks of {block_words} words")
+    def _(M, B):
+        start, c = word(B.c, "start"), byte_value("c")
+        words = [word(B.c, f"w{i}") for i in range(TUNED_SEARCH_WORDS)]
+        k = M.constants()
+        found, index, offset = M.tuned_search(start, words, widen(B.c, c), k, block_words)
+        count = B.n * len(words)
+        def byte_at(a):
+            return B.byte(words[a // B.n], a % B.n)
+        s = z3.URem(start, B.n)
+        variables = {"start": start, "c": c, **{f"w{i}": w for i, w in enumerate(words)}}
+        return (variables, [ends_within(B, byte_at, count, s)],
+                last_match(B, byte_at, count, s, c, found, index * B.n + offset))
+
+
+tuned_search_theorem(2)
+tuned_search_theorem(3)
+
+
 # --- Running them ------------------------------------------------------------
 
 def describe(B, model, variables):
