@@ -2,7 +2,7 @@
 """Writes the table word_at_a_time_conformance checks the compiled helpers
 against: for one word size and byte order, each helper's answer as the model
 computes it, on the inputs the unit tests build (every byte pattern and pair
-of marks words of tests/unit/word_at_a_time_test.cpp, equal pairs included)
+of marks words of tests/libc/string/word_at_a_time_test.cpp, equal pairs included)
 and on seeded random words. Plain Python: no z3.
 
   word_at_a_time_cases.py BITS BIG_ENDIAN|LITTLE_ENDIAN OUTPUT [SEED]
