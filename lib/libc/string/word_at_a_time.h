@@ -15,19 +15,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// Marks a function that reads whole aligned words of a string (its
-// definition says why that is sound): sanitizers that track object bounds
-// or byte-level races must not instrument those reads.
-#if defined(__clang__) || __GNUC__ >= 11
-#define LIBC_READS_WHOLE_WORDS \
-  __attribute__((__no_sanitize__("address", "hwaddress", "thread")))
-#else
-#define LIBC_READS_WHOLE_WORDS __attribute__((__no_sanitize__("address", "thread")))
-#endif
-
-// The helpers are building blocks of one loop: they must melt into it, or
-// the constants travel through memory (and the stack protector follows).
-#define LIBC_ALWAYS_INLINE inline __attribute__((__always_inline__))
+#include "libc_symbols.h"
 
 namespace libc::word_at_a_time {
 
