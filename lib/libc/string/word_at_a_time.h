@@ -156,16 +156,14 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   }
 }
 
-// marks_through_first(m, z) == 0 for any marks words m and z != 0, but
-// quicker on big-endian targets, where it is one comparison: whether no mark
-// of m lies at or before the first mark of z, under the same conditions. For
-// a word whose only matches may be those of what follows its terminator
-// (often the next string of an array), the test to make first. A filter's
-// marks may share bytes with z where the conditions do not hold (with
-// 32-bit m = 0x80008000 and z = 0x80808000 the answer on big-endian is
-// "none" though m marks z's first byte); it is still exact for the filters
-// of the byte sought, which mark every match and so outnumber z whenever a
-// match comes before the terminator.
+// marks_through_first(m, z) == 0, for marks words m and z != 0 (so, under
+// its conditions, whether no mark of m lies at or before z's first), but one
+// comparison on big-endian targets: for a word whose only matches may be
+// those of what follows its terminator (often the next string of an array),
+// the test to make first. A filter's marks may share z's bytes (32-bit
+// big-endian m = 0x80008000, z = 0x80808000: "none", though m marks z's
+// first byte), yet for a filter that marks every match it is exact: a match
+// before the terminator puts a mark of m above all of z's.
 LIBC_ALWAYS_INLINE bool none_through_first(Word m, Word z) {
   if constexpr (kLittleEndian) return (m & (z ^ (z - 1))) == 0;
   else return m < z;

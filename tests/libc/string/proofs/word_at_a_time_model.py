@@ -6,9 +6,9 @@ plain Python integers wrapped in IntWord (which the conformance table is
 computed with, and which needs nothing but Python) or z3 bit-vectors (which
 the proofs reason about). The operators both kinds share (+ - * & | ^ ~ <<,
 unary -) are modular, as C++'s unsigned ones are. The ones Python and z3 give
-a signed meaning (>>, /, %, <, <= ...) are never used on words: lshr, ult,
-ugt and urem are, and IntWord refuses the others, so a slip into them fails
-the table's generation.
+a signed meaning (>>, /, %, <, <= ...) are never used on words: lshr, udiv,
+urem, ult and ugt are, and IntWord refuses the others, so a slip into them
+fails the table's generation.
 """
 
 from dataclasses import dataclass
@@ -102,6 +102,12 @@ def ugt(a, b):
     return ult(b, a)
 
 
+def udiv(a, b):
+    if isinstance(a, IntWord):
+        return IntWord(a.v // int(b), a.bits)
+    return _z3().UDiv(a, b)
+
+
 def urem(a, b):
     if isinstance(a, IntWord):
         return IntWord(a.v % int(b), a.bits)
@@ -112,10 +118,6 @@ def ite(condition, then, otherwise):
     if isinstance(condition, bool):
         return then if condition else otherwise
     return _z3().If(condition, then, otherwise)
-
-
-def is_zero(x):
-    return x == 0
 
 
 class WordAtATime:
@@ -238,13 +240,13 @@ class WordAtATime:
         if not self.kNativeBitScan:
             return self.last_mark_offset_by_counting(m, k)
         if self.kLittleEndian:
-            return self.kBytes - 1 - lshr(self.leading_zero_bits(m), 3)
-        return self.kBytes - 1 - lshr(self.trailing_zero_bits(m), 3)
+            return self.kBytes - 1 - udiv(self.leading_zero_bits(m), 8)
+        return self.kBytes - 1 - udiv(self.trailing_zero_bits(m), 8)
 
     # --- The compositions the searches make of them ---------------------
 
-    def default_first_word(self, start, x, c, k):
-        """lib/libc/string/strrchr.cpp's first word: (z, first_marks, done,
+    def portable_first_word(self, start, x, c, k):
+        """The portable search's first word (lib/libc/string/strrchr.cpp): (z, first_marks, done,
         found, offset): when done, found says whether a match is returned, at
         offset."""
         pattern = self.broadcast(c, k)
@@ -254,12 +256,13 @@ class WordAtATime:
         m = self.marks_through_first(first_marks, z)
         return z, first_marks, z != 0, m != 0, self.last_mark_offset(m, k)
 
-    def default_search(self, start, words, c, k):
-        """The whole default search over the memory words[0..], the string
+    def portable_search(self, start, words, c, k):
+        """The whole portable search (lib/libc/string/strrchr.cpp) over the
+        memory words[0..], the string
         starting in the first: (found, word index, offset in that word). The
         string must end within the words."""
         pattern = self.broadcast(c, k)
-        _, first_marks, done, found, offset = self.default_first_word(start, words[0], c, k)
+        _, first_marks, done, found, offset = self.portable_first_word(start, words[0], c, k)
         first = (found, self.word(0), offset)
         if len(words) == 1:
             return first
@@ -284,7 +287,8 @@ class WordAtATime:
 
         return choose(done, first, from_word(1, self.word(0), False))
 
-    # The tuned search's pieces (lib/libc/string/sparc64/strrchr.cpp).
+    # The tuned search (lib/libc/string/sparc64/strrchr.cpp, which most
+    # ABIs take) and its pieces.
 
     def matches_before_terminator(self, x, z, pattern, k):
         y = x ^ pattern
@@ -401,6 +405,7 @@ class WordAtATime:
                        (through != 0, word(0), self.last_mark_offset(through, k)))
         rest = choose(m != 0, dense(1, word(0), m), sparse(1, word(0), m))
         return choose(z != 0, first, rest)
+
 
 def either(a, b):
     if isinstance(a, bool) and isinstance(b, bool):

@@ -359,14 +359,14 @@ def _(M, B):
     return {"m": m}, pre, M.last_mark_offset(m, M.constants()) == B.last_marked(m)
 
 
-# --- The default search ------------------------------------------------------
+# --- The portable search ------------------------------------------------------
 
-@theorem("default search, first word", "bytes before s neither end the string nor match; "
+@theorem("portable search, first word", "bytes before s neither end the string nor match; "
                                        "the answer when it ends there is right")
 def _(M, B):
     start, x, c = word(B.c, "start"), word(B.c, "x"), byte_value("c")
     k = M.constants()
-    z, first_marks, done, found, offset = M.default_first_word(start, x, widen(B.c, c), k)
+    z, first_marks, done, found, offset = M.portable_first_word(start, x, widen(B.c, c), k)
     s = z3.URem(start, B.n)
     def in_string(i):
         return z3.ULE(s, i)
@@ -379,7 +379,7 @@ def _(M, B):
                    z3.Implies(done, answer)))
 
 
-@theorem("default search, loop step", "a word without a zero byte: the loop goes on, and "
+@theorem("portable search, loop step", "a word without a zero byte: the loop goes on, and "
                                       "notes it exactly when it holds c, whose last is found")
 def _(M, B):
     x, c = word(B.c, "x"), byte_value("c")
@@ -396,7 +396,7 @@ def _(M, B):
                    last_match(B, lambda a: B.byte(x, a), B.n, zero, c, found, offset)))
 
 
-@theorem("default search, terminator word", "the last c at or before the first zero byte")
+@theorem("portable search, terminator word", "the last c at or before the first zero byte")
 def _(M, B):
     x, c = word(B.c, "x"), byte_value("c")
     k = M.constants()
@@ -411,13 +411,13 @@ def _(M, B):
 WHOLE_SEARCH_WORDS = 3
 
 
-@theorem("default search", f"the whole search, strings within {WHOLE_SEARCH_WORDS} words "
+@theorem("portable search", f"the whole search, strings within {WHOLE_SEARCH_WORDS} words "
                            "from any start")
 def _(M, B):
     start, c = word(B.c, "start"), byte_value("c")
     words = [word(B.c, f"w{i}") for i in range(WHOLE_SEARCH_WORDS)]
     k = M.constants()
-    found, index, offset = M.default_search(start, words, widen(B.c, c), k)
+    found, index, offset = M.portable_search(start, words, widen(B.c, c), k)
     count = B.n * len(words)
     def byte_at(a):
         return B.byte(words[a // B.n], a % B.n)
