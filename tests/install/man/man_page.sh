@@ -6,22 +6,22 @@
 # style notes include the package named in .Os, which the page does on
 # purpose, and cross-references the machine's own database lacks).
 #
-#   man_page.sh GROFF MANDOC PAGE
-set -euo pipefail
-groff=$1 mandoc=$2 page=$3
-failed=0
+#   man_page.sh --groff=GROFF --mandoc=MANDOC --page=PAGE
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "man_page.sh --groff=GROFF --mandoc=MANDOC --page=PAGE" "$@"
 for device in "" -Tutf8; do
+  # shellcheck disable=SC2086 # no device is no word
   if output=$("$groff" -mdoc -t -ww -z $device "$page" 2>&1) && [[ -z $output ]]; then
-    echo "ok: $(basename "$page") ${device:-(default device)}"
+    pass "$(basename "$page") ${device:-(default device)}"
   else
-    printf 'FAIL: groff -mdoc -t -ww -z %s %s\n%s\n' "$device" "$page" "$output"
-    failed=1
+    fail "groff -mdoc -t -ww -z $device $page"
+    echo "$output"
   fi
 done
 if output=$("$mandoc" -Tlint -W warning "$page" 2>&1) && [[ -z $output ]]; then
-  echo "ok: $(basename "$page") passes mandoc -Tlint"
+  pass "$(basename "$page") passes mandoc -Tlint"
 else
-  printf 'FAIL: mandoc -Tlint -W warning %s\n%s\n' "$page" "$output"
-  failed=1
+  fail "mandoc -Tlint -W warning $page"
+  echo "$output"
 fi
-exit $failed
+finish
