@@ -12,24 +12,41 @@
 # as root, it installs what is missing, as scripts/run-tests.sh does.
 #
 #   cross_packages.sh [WORK]   WORK defaults to build/cross-packages in the tree
+#
+# ARCHITECTURES="sparc64 i386" builds those alone.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$source_dir/build/cross-packages}
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
-require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
+require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
 # shellcheck source=tests/package/package_checks.sh
 source "$source_dir/tests/package/package_checks.sh"
-architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
-               sparc64 ppc64 powerpc m68k hppa alpha sh4 x32)
+# Every architecture an ABI entry names (ABI_DEBIAN_ARCH) but this machine's,
+# or those given in ARCHITECTURES ("sparc64 i386").
+abi_fact() { cmake "$@" -P "$source_dir/cmake/AbiFacts.cmake"; }
+if [[ -n ${ARCHITECTURES:-} ]]; then
+  read -r -a architectures <<<"$ARCHITECTURES"
+else
+  mapfile -t architectures < <(abi_fact -DFACT=ABI_DEBIAN_ARCH | grep -vx "$(dpkg-architecture -qDEB_BUILD_ARCH)")
+fi
+((${#architectures[@]})) || { echo "error: no architectures to build for" >&2; exit 1; }
+triplets=()
+for arch in "${architectures[@]}"; do
+  triplet=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null) ||
+    { echo "error: dpkg-architecture knows no architecture '$arch'" >&2; exit 2; }
+  triplets+=("$triplet")
+done
+# The presets of those ABIs need what their packages' builds need.
+mapfile -t arch_presets < <(for triplet in "${triplets[@]}"; do abi_fact -DABI="$triplet" -DFACT=ABI_PRESET; done)
+require_presets "${arch_presets[@]}"
 jobs=${JOBS:-$(nproc)}
 
 # What the tests of ARCH's build run, from its ABI entry.
 tests_of() {
   local cannot_run
-  cannot_run=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_CANNOT_RUN -P "$source_dir/tests/package/abi_fact.cmake")
+  cannot_run=$(abi_fact -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
+    -DFACT=ABI_CANNOT_RUN)
   case $cannot_run in
     programs) echo "tests of the built files only: QEMU cannot run its programs" ;;
     static-programs) echo "tests under QEMU but for static programs" ;;

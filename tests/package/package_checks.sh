@@ -24,7 +24,7 @@ elf_check() { "${PROGNAME_ELF_PYTHON:-/usr/bin/python3}" "$source_dir/tests/elf/
 libc_package_of() {
   local soname
   soname=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/tests/package/abi_fact.cmake") || return 1
+    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/cmake/AbiFacts.cmake") || return 1
   echo "${soname%%.so.*}${soname#*.so.}"
 }
 
