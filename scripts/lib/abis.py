@@ -15,6 +15,7 @@ import json
 import os
 import re
 import sys
+import textwrap
 from collections import defaultdict
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -188,6 +189,10 @@ def doc_regions(entries, order):
         what = {'': 'every test',
                 'static-programs': f'every test but statically linked programs: {reason}',
                 'programs': 'the build and the checks of the built files'}[entry['ABI_CANNOT_RUN']]
+        # Memcheck runs where programs run natively.
+        if on(entry['ABI_VALGRIND']) and entry['ABI_TOOLCHAIN'] != 'debian-cross.cmake' \
+                and not entry['ABI_CANNOT_RUN']:
+            what += ', memcheck too'
         if entry['ABI_NOTE']:
             what += '; ' + entry['ABI_NOTE'].rstrip('.')
         rows.append(f"| `{entry['ABI_PRESET']}` | {entry['TRIPLET']} | {entry['ABI_DESCRIPTION']} | "
@@ -198,14 +203,14 @@ def doc_regions(entries, order):
              if entry['ABI_DEBIAN_ARCH'] and entry['ABI_TOOLCHAIN']]
     architectures = [entry['ABI_DEBIAN_ARCH'] for entry in cross]
     listed = ', '.join(architectures[:-1]) + (' and ' if len(architectures) > 1 else '') + \
-        architectures[-1] if architectures else ''
+        architectures[-1] + '.' if architectures else ''
     valgrind = ', '.join(sorted(entry['ABI_DEBIAN_ARCH'] for entry in entries
                                 if entry['ABI_DEBIAN_ARCH'] and on(entry['ABI_VALGRIND'])))
     return {
-        'abi-presets': '\n'.join(rows) + '\n',
-        'clang-presets': clang + '\n',
-        'debian-architectures': listed + '\n',
-        'valgrind-architectures': valgrind + '\n',
+        'presets': '\n'.join(rows) + '\n',
+        'clang-presets': textwrap.fill(clang, 75, break_on_hyphens=False) + '\n',
+        'debian-architectures': textwrap.fill(listed, 75, break_on_hyphens=False) + '\n',
+        'valgrind-architectures': textwrap.fill(valgrind + '.', 75, break_on_hyphens=False) + '\n',
     }
 
 

@@ -65,7 +65,7 @@ sed -e 's/^set(ABI_PRESET mips)/set(ABI_PRESET mipstest)/' \
 grep -q '^set(ABI_PRESET mipstest)' "$work/cmake/abi/mipstest-linux-gnu.cmake" ||
   fail "the mips entry no longer sets its preset in the way this test edits it"
 expect_sync "a new entry" CMakePresets.json cmake/toolchains/mipstest-linux-gnu.cmake \
-  $(documents_with abi-presets clang-presets)
+  $(documents_with presets clang-presets)
 [[ $(readlink "$work/cmake/toolchains/mipstest-linux-gnu.cmake") == debian-cross.cmake ]] ||
   fail "a new entry: its toolchain file is no link to debian-cross.cmake"
 for list in configurePresets buildPresets testPresets workflowPresets; do
@@ -79,10 +79,10 @@ cmake --list-presets=all -S "$work" >/dev/null 2>&1 ||
 # One fact changed: the preset's description, the docs' tables.
 sed -i 's/^set(ABI_DESCRIPTION "32-bit MIPS o32, big-endian")/set(ABI_DESCRIPTION "the renamed MIPS")/' \
   "$work/cmake/abi/mipstest-linux-gnu.cmake"
-expect_sync "a changed description" CMakePresets.json $(documents_with abi-presets)
+expect_sync "a changed description" CMakePresets.json $(documents_with presets)
 grep -q '"name": "mipstest", .*"displayName": "the renamed MIPS, under qemu-mips"' "$work/CMakePresets.json" ||
   fail "a changed description: the preset does not say it"
-for path in $(documents_with abi-presets); do
+for path in $(documents_with presets); do
   grep -q '^| `mipstest` | mipstest-linux-gnu | the renamed MIPS |' "$work/$path" ||
     fail "a changed description: $path does not say it"
 done
@@ -106,11 +106,11 @@ done
 # An entry removed takes everything made from it along.
 rm "$work/cmake/abi/mipstest-linux-gnu.cmake"
 expect_sync "an entry removed" CMakePresets.json cmake/toolchains/mipstest-linux-gnu.cmake debian/control \
-  $(documents_with abi-presets clang-presets debian-architectures valgrind-architectures)
+  $(documents_with presets clang-presets debian-architectures valgrind-architectures)
 [[ -e $work/cmake/toolchains/mipstest-linux-gnu.cmake ]] && fail "an entry removed: its toolchain link is left"
 cmp -s "$work/CMakePresets.json" "$source_dir/CMakePresets.json" ||
   fail "an entry removed: CMakePresets.json is not what it was before the entry was added"
-for path in debian/control $(documents_with abi-presets); do
+for path in debian/control $(documents_with presets); do
   cmp -s "$work/$path" "$source_dir/$path" ||
     fail "an entry removed: $path is not what it was before the entry was added"
 done
