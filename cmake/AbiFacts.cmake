@@ -26,6 +26,8 @@
 #                           so whether it has a +clang preset; ON by default
 #   ABI_NOTE                what else its preset leaves out, and why, in one
 #                           sentence; "" by default
+#   ABI_PRESET_CACHE        NAME=VALUE cache variables its preset sets (not
+#                           its +clang one); "" by default
 #   ABI_TOOLCHAIN           the file in cmake/toolchains/ that
 #                           cmake/toolchains/<triplet>.cmake links to
 #                           (debian-cross.cmake, the default), the triplet's
@@ -115,7 +117,7 @@ macro(abi_read_entry triplet)
   include(${abi_entry})
   string(REGEX REPLACE "-.*" "" abi_first_word "${triplet}")
   foreach(abi_default
-      ABI_DEBIAN_ARCH= ABI_VALGRIND=OFF ABI_CLANG=ON ABI_NOTE=
+      ABI_DEBIAN_ARCH= ABI_VALGRIND=OFF ABI_CLANG=ON ABI_NOTE= ABI_PRESET_CACHE=
       ABI_TOOLCHAIN=debian-cross.cmake ABI_MACHINE_SUBSETS= ABI_STRING_ARCH_DIR=
       ABI_PC_THUNKS= ABI_LINKER_DEFINED_SYMBOLS=_GLOBAL_OFFSET_TABLE_
       ABI_LIBC_NEEDED=libc.so.6 ABI_LIBC_FORTIFY_SOURCE=ON ABI_MEMCHECK_OPTIONS=

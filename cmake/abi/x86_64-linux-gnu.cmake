@@ -6,6 +6,8 @@ set(ABI_DEBIAN_ARCH amd64)
 set(ABI_VALGRIND ON)
 # Built with the host compiler, without a toolchain file.
 set(ABI_TOOLCHAIN "")
+# The word-at-a-time proofs run once, on the host.
+set(ABI_PRESET_CACHE PROGNAME_WORD_PROOFS=ON)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Advanced Micro Devices X86-64")

@@ -9,6 +9,7 @@ set(ABI_DEBIAN_ARCH "")
 # Debian's musl-gcc, with its specs for g++ too; the programs run natively.
 set(ABI_TOOLCHAIN x86_64-linux-musl.cmake)
 set(ABI_CLANG OFF)
+set(ABI_PRESET_CACHE "")
 set(ABI_NOTE "Debian has no C++ runtime for musl: the GoogleTest suites, the fuzzer and the sanitizers are not built.")
 # The compiler driver and specs file, the headers and libraries, the
 # dynamic linker.

@@ -77,6 +77,9 @@ def entry_presets(entry):
     if entry['ABI_TOOLCHAIN']:
         configure['toolchainFile'] = f"{TOOLCHAIN_PREFIX}{entry['TRIPLET']}.cmake"
     configure['displayName'] = display_name(entry)
+    cache = dict(item.split('=', 1) for item in items(entry['ABI_PRESET_CACHE']))
+    if cache:
+        configure['cacheVariables'] = cache
     test = {'name': name, 'inherits': 'base', 'configurePreset': name}
     if description(entry):
         configure['description'] = test['description'] = description(entry)
@@ -104,7 +107,8 @@ def kind_of_configure(preset):
         return 'clang'
     if preset.get('inherits') == 'base' and \
             str(preset.get('toolchainFile', '')).startswith(TOOLCHAIN_PREFIX) and \
-            set(preset) <= {'name', 'inherits', 'toolchainFile', 'displayName', 'description'}:
+            set(preset) <= {'name', 'inherits', 'toolchainFile', 'displayName', 'cacheVariables',
+                            'description'}:
         return 'plain'
     return None
 
@@ -226,9 +230,9 @@ def elf_machines(entries):
     lines = ['MACHINES = {']
     lines += [f'    {name!r}: ({number}, {prefix!r}),' for name, (number, prefix) in machines.items()]
     lines.append('}')
-    lines.append('MACHINE_SUBSETS = {' + ', '.join(
-        f'{name!r}: ({", ".join(repr(s) for s in names)},)' for name, names in subsets.items()) + '}')
-    return '\n'.join(lines) + '\n'
+    subsets_line = 'MACHINE_SUBSETS = {' + ', '.join(
+        f'{name!r}: ({", ".join(repr(s) for s in names)},)' for name, names in subsets.items()) + '}'
+    return '\n'.join(lines) + '\n', subsets_line + '\n'
 
 
 def valgrind_control(text, entries):
@@ -339,7 +343,7 @@ def main():
     write('debian/control', valgrind_control(open(os.path.join(ROOT, 'debian/control')).read(), entries))
 
     regions = doc_regions(entries, order)
-    regions['elf-machines'] = elf_machines(entries)
+    regions['elf-machines'], regions['elf-machine-subsets'] = elf_machines(entries)
     documents = ['README.md']
     for directory in ('docs', os.path.join('tests', 'elf')):
         if os.path.isdir(os.path.join(ROOT, directory)):

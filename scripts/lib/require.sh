@@ -73,6 +73,10 @@ TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
 TEST_TOOLS+=(clang++:clang
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev)
 
+# The word-at-a-time helpers' model runs on Python, and the host's proofs of
+# it on z3.
+TEST_TOOLS+=(python3:python3 /usr/lib/python3/dist-packages/z3/__init__.py:python3-z3)
+
 # Memcheck runs over the host test programs.
 TEST_TOOLS+=(valgrind:valgrind)
 
@@ -80,15 +84,15 @@ TEST_TOOLS+=(valgrind:valgrind)
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox taskset:util-linux)
 
-# The package test (tests/package): Debian's packaging tools, autopkgtest to
+# The package test (tests/install/package): Debian's packaging tools, autopkgtest to
 # run debian/tests, and man to read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
   man:man-db)
 
-# The RPM packages (tests/release/rpm_test.sh): rpmbuild and rpm2cpio,
+# The RPM packages (tests/install/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.
 RPM_TOOLS=(rpmbuild:rpm rpmlint:rpmlint cpio:cpio)
 
-# The release test (tests/release/release_test.sh): git for the release,
+# The release test (tests/install/release/release_test.sh): git for the release,
 # and GoogleTest installed as well as its sources, to build both ways.
 RELEASE_TOOLS=(git:git /usr/include/gtest/gtest.h:libgtest-dev)

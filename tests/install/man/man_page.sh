@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A man page formats with no warning at all, for print and for a terminal:
+# groff prints nothing when the page is clean.
+#
+#   man_page.sh --groff=GROFF --page=PAGE
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "man_page.sh --groff=GROFF --page=PAGE" "$@"
+for device in "" -Tutf8; do
+  # shellcheck disable=SC2086 # no device is no word
+  if output=$("$groff" -mdoc -t -ww -z $device "$page" 2>&1) && [[ -z $output ]]; then
+    pass "$(basename "$page") ${device:-(default device)}"
+  else
+    fail "groff -mdoc -t -ww -z $device $page"
+    echo "$output"
+  fi
+done
+finish
