@@ -40,11 +40,8 @@ wants() { [[ " ${presets[*]} " == *" $1 "* ]]; }
 # Wall-clock times are the host's alone.
 wants host || host_times=0
 
-tools=("${BUILD_TOOLS[@]}" "${BENCH_TOOLS[@]}" qemu-x86_64:qemu-user)
-for preset in "${presets[@]}"; do
-  [[ $preset == host ]] || { tools+=("${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}"); break; }
-done
-require "${tools[@]}"
+require "${BUILD_TOOLS[@]}" "${BENCH_TOOLS[@]}" qemu-x86_64:qemu-user
+require_presets "${presets[@]}"
 
 results=bench/results
 # BENCH_BUILD_ROOT moves the build directories (bench-PRESET) elsewhere.
