@@ -8,13 +8,13 @@
 # are met too. Every set is lintian-clean, holds its files, says
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
-# Up to nproc builds run at once, one job each (JOBS sets how many). Run
-# as root, it installs what is missing, as scripts/run-tests.sh does.
+# Up to nproc builds run at once, one job each (N sets how many). Run as
+# root, it installs what is missing, as scripts/run-tests.sh does.
 #
-#   cross_packages.sh [WORK]   WORK defaults to build/cross-packages in the tree
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
-work=${1:-$source_dir/build/cross-packages}
+#   cross_packages.sh [--work=DIR] [--jobs=N]   DIR defaults to build/cross-packages
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "cross_packages.sh [--work=DIR] [--jobs=N]" "$@"
+: "${work:=$source_dir/build/cross-packages}"
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
@@ -23,7 +23,7 @@ require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
 source "$source_dir/tests/install/package/package_checks.sh"
 architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
                sparc64 ppc64 powerpc m68k hppa alpha sh4 x32)
-jobs=${JOBS:-$(nproc)}
+: "${jobs:=$(nproc)}"
 
 # What the tests of ARCH's build run, from its ABI entry.
 tests_of() {
@@ -123,5 +123,4 @@ if grep -q '^FAIL: .*: dpkg-buildpackage' "$work"/*-tests.report; then
 else
   check_shared_paths
 fi
-echo "cross packages: $passes passed, $failures failed"
-((failures == 0))
+finish
