@@ -30,44 +30,44 @@ struct Masks {
   uint64_t matches;
 };
 
-inline __attribute__((always_inline)) __m128i load(const char *p) {
+LIBC_ALWAYS_INLINE __m128i load(const char *p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-inline __attribute__((always_inline)) __m128i load_aligned(const char *p) {
+LIBC_ALWAYS_INLINE __m128i load_aligned(const char *p) {
   return _mm_load_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-inline __attribute__((always_inline)) uint64_t byte_mask(__m128i a) {
+LIBC_ALWAYS_INLINE uint64_t byte_mask(__m128i a) {
   return static_cast<uint32_t>(_mm_movemask_epi8(a));
 }
 
 // The masks of the 16 bytes v, as bits `shift` to `shift` + 15.
-inline __attribute__((always_inline)) Masks masks_of(__m128i v, __m128i pattern, unsigned shift) {
+LIBC_ALWAYS_INLINE Masks masks_of(__m128i v, __m128i pattern, unsigned shift) {
   return {byte_mask(_mm_cmpeq_epi8(v, _mm_setzero_si128())) << shift,
           byte_mask(_mm_cmpeq_epi8(v, pattern)) << shift};
 }
 
-inline __attribute__((always_inline)) Masks operator|(Masks a, Masks b) {
+LIBC_ALWAYS_INLINE Masks operator|(Masks a, Masks b) {
   return {a.zeros | b.zeros, a.matches | b.matches};
 }
 
 // The masks of the 64 bytes a, b, c, d.
-inline __attribute__((always_inline)) Masks block_masks(__m128i a, __m128i b, __m128i c,
-                                                       __m128i d, __m128i pattern) {
+LIBC_ALWAYS_INLINE Masks block_masks(__m128i a, __m128i b, __m128i c, __m128i d,
+                                     __m128i pattern) {
   return masks_of(a, pattern, 0) | masks_of(b, pattern, 16) | masks_of(c, pattern, 32) |
          masks_of(d, pattern, 48);
 }
 
 // The address of the last byte marked in matches (!= 0).
-inline __attribute__((always_inline)) char *last_match(const char *base, uint64_t matches) {
+LIBC_ALWAYS_INLINE char *last_match(const char *base, uint64_t matches) {
   return const_cast<char *>(base) + (63 ^ __builtin_clzll(matches));
 }
 
 // The last match at or before the first zero (zeros != 0), or null.
 // z ^ (z - 1) keeps every bit up to the lowest zero's, so c == 0 finds the
 // terminator itself.
-inline __attribute__((always_inline)) char *last_match_through_zero(const char *base, Masks m) {
+LIBC_ALWAYS_INLINE char *last_match_through_zero(const char *base, Masks m) {
   const uint64_t matches = m.matches & (m.zeros ^ (m.zeros - 1));
   return matches != 0 ? last_match(base, matches) : nullptr;
 }
@@ -75,10 +75,8 @@ inline __attribute__((always_inline)) char *last_match_through_zero(const char *
 }  // namespace
 
 // Loads may extend past the terminator within its page, past the end of the
-// object; an address sanitizer would report those bytes, so it is told not
-// to instrument this function.
-LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_strrchr(
-    const char *s, int c) {
+// object, which is sound for the reason above.
+LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   // c converted to unsigned char, in every byte: one multiply, not a chain
   // of unpacks.
   const __m128i pattern =
