@@ -14,8 +14,9 @@
 #               [--stdout=TEXT] [--stderr=TEXT] [--python=PYTHON] [-- EMULATOR...]
 #
 # The library is found under --prefix (an install, copied elsewhere first:
-# nothing in it may depend on where it was installed), under --sysroot (a
-# staged root, its files under usr/), or else where the system has it.
+# nothing in it but the prefix its pkg-config files name may depend on where
+# it was installed), under --sysroot (a staged root, its files under usr/),
+# or else where the system has it.
 # LIBDIR is the library directory relative to that (lib by default).
 #
 # The project builds NAME (tool by default) linked to the shared library
@@ -138,19 +139,27 @@ build_pkg_config() {
     compiler=("$cc")
   fi
   (
-    # Only the package files of the library's root, never the machine's.
+    # Only the package files of the library's root, never the machine's. A
+    # copied install's files name the prefix it was installed under, so
+    # pkg-config is told where it is now.
+    local pkg_config=("$pkg_config")
     if [[ -n $prefix ]]; then
       export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig
       unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+      pkg_config+=(--define-variable=prefix="$root")
     elif [[ -n $sysroot ]]; then
       export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$sysroot
       unset PKG_CONFIG_PATH
     else
       unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
     fi
-    cflags=$("$pkg_config" --cflags libprogname)
-    libs=$("$pkg_config" --libs libprogname)
-    static_libs=$("$pkg_config" --libs --static libprogname)
+    cflags=$("${pkg_config[@]}" --cflags libprogname)
+    libs=$("${pkg_config[@]}" --libs libprogname)
+    static_libs=$("${pkg_config[@]}" --libs --static libprogname)
+    if [[ -n $prefix && ( $cflags != *"-I$root/"* || $libs != *"-L$library_dir "* ) ]]; then
+      echo "pkg-config does not name the copied install: $cflags $libs"
+      exit 1
+    fi
     local compile=("${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" -Wl,--no-as-needed)
     # shellcheck disable=SC2086 # the flags are words
     run_logged "$build/$program.log" "${compile[@]}" $cflags "${files[@]}" $libs \
