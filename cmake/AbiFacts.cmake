@@ -26,8 +26,8 @@
 #                           so whether it has a +clang preset; ON by default
 #   ABI_NOTE                what else its preset leaves out, and why, in one
 #                           sentence; "" by default
-#   ABI_PRESET_CACHE        NAME=VALUE cache variables its preset sets (not
-#                           its +clang one); "" by default
+#   ABI_PRESET_CACHE        NAME=VALUE cache variables its preset sets (its
+#                           +clang one inherits them); "" by default
 #   ABI_TOOLCHAIN           the file in cmake/toolchains/ that
 #                           cmake/toolchains/<triplet>.cmake links to
 #                           (debian-cross.cmake, the default), the triplet's

@@ -36,6 +36,16 @@ def read_entries(stream):
         entry = facts[triplet]
         entry['TRIPLET'] = triplet
         entries.append(entry)
+    # An entry that includes another's takes its preset and architecture too,
+    # unless it says its own.
+    for fact in ('ABI_PRESET', 'ABI_DEBIAN_ARCH'):
+        owner = {}
+        for entry in entries:
+            value = entry[fact]
+            if value and value in owner:
+                raise SystemExit(f"cmake/abi/{owner[value]}.cmake and cmake/abi/{entry['TRIPLET']}.cmake "
+                                 f"both set {fact} {value}")
+            owner[value] = entry['TRIPLET']
     return entries
 
 

@@ -115,6 +115,20 @@ for path in debian/control $(documents_with presets); do
     fail "an entry removed: $path is not what it was before the entry was added"
 done
 
+# Two entries with one preset (an entry that includes another's and keeps
+# its name): the sync refuses, naming both, and writes nothing.
+copy_tree
+cp -a "$work" "$work.before"
+printf 'include(${CMAKE_CURRENT_LIST_DIR}/mips-linux-gnu.cmake)\n' >"$work/cmake/abi/mipscopy-linux-gnu.cmake"
+if output=$("$work/scripts/sync-abis.sh" 2>&1); then
+  fail "two entries with one preset: the sync accepted them"
+elif [[ $output != *"cmake/abi/mips-linux-gnu.cmake and cmake/abi/mipscopy-linux-gnu.cmake both set ABI_PRESET mips"* ]]; then
+  fail "two entries with one preset: the sync says '$output'"
+fi
+rm "$work/cmake/abi/mipscopy-linux-gnu.cmake"
+diff -r "$work.before" "$work" >/dev/null || fail "two entries with one preset: the sync wrote files"
+rm -rf "$work.before"
+
 # A hand-edited generated file, with the entries unchanged.
 sed -i 's/"displayName": "64-bit SPARC V9, big-endian, under qemu-sparc64"/"displayName": "edited"/' \
   "$work/CMakePresets.json"

@@ -11,12 +11,12 @@
 # Up to nproc builds run at once, one job each (N sets how many). Run as
 # root, it installs what is missing, as scripts/run-tests.sh does.
 #
-#   cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH...]
+#   cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH]...
 #
 # DIR defaults to build/cross-packages; the architectures are every one an
 # ABI entry names (ABI_DEBIAN_ARCH) but this machine's, or each --arch.
 source "$(dirname "$0")/../../lib/testlib.sh"
-parse_args "cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH...]" "$@"
+parse_args "cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH]..." "$@"
 : "${work:=$source_dir/build/cross-packages}"
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
