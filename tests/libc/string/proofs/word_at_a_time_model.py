@@ -74,7 +74,7 @@ class IntWord:
     def __repr__(self): return f"0x{self.v:0{self.bits // 4}x}"
 
     def _signed(self, *_):
-        raise TypeError("a signed operator on a word: use lshr, ult, ugt or urem")
+        raise TypeError("a signed operator on a word: use lshr, udiv, urem, ult or ugt")
     __rshift__ = __rrshift__ = __lt__ = __le__ = __gt__ = __ge__ = _signed
     __truediv__ = __floordiv__ = __mod__ = __rtruediv__ = __rfloordiv__ = __rmod__ = _signed
 
