@@ -4,15 +4,12 @@
 # flags it builds optimized (RelWithDebInfo); a build type or flags given are
 # kept; and configure prints no probe as failed, only what it decided.
 #
-#   default_build.sh CMAKE SOURCE_DIR WORK
-set -euo pipefail
-cmake=$1 source_dir=$2 work=$3
+#   default_build.sh --cmake=CMAKE --work=DIR
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "default_build.sh --cmake=CMAKE --work=DIR" "$@"
 rm -rf "$work"
 mkdir -p "$work"
 unset CFLAGS CXXFLAGS CMAKE_BUILD_TYPE
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
 
 # NAME ENVIRONMENT|- EXPECTED_BUILD_TYPE EXPECTED_OPTIMIZED [CMAKE ARGUMENTS...]
 configure() {
@@ -41,12 +38,14 @@ configure() {
 }
 
 configure plain - RelWithDebInfo 1
-grep -q '^-- Build type: RelWithDebInfo' "$work/plain.log" &&
-  grep -q '^-- Optimized: yes' "$work/plain.log" &&
-  pass "plain: configure says it chose RelWithDebInfo and optimizes" ||
+if grep -q '^-- Build type: RelWithDebInfo' "$work/plain.log" &&
+   grep -q '^-- Optimized: yes' "$work/plain.log"; then
+  pass "plain: configure says it chose RelWithDebInfo and optimizes"
+else
   fail "plain: configure does not say what it decided: $(grep -E 'Build type|Optimized' "$work/plain.log" | tr '\n' ' ')"
+fi
 configure given-debug - Debug 0 -DCMAKE_BUILD_TYPE=Debug
 configure given-cflags CFLAGS=-O0 "" 0
 configure given-cache-flags - "" 0 -DCMAKE_C_FLAGS=-O0 -DCMAKE_CXX_FLAGS=-O0
 configure given-cflags-optimizing "CXXFLAGS=-O2 -g" "" 1
-exit $failed
+finish
