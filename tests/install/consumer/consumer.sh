@@ -73,6 +73,10 @@ else
   library_dir=
 fi
 
+# A build system is a function build_NAME DIR (dashes in NAME as
+# underscores) that builds both programs of the project into DIR, with
+# what $prefix, $sysroot, $toolchain and the compilers say.
+
 # build_cmake DIR: both programs of the project in DIR.
 build_cmake() {
   local build=$1 configure
@@ -121,12 +125,12 @@ build_cmake() {
 # build_pkg_config DIR: both programs, compiled directly with the flags
 # pkg-config gives for the library.
 build_pkg_config() {
-  local build=$1 sources=() file compiler cflags libs static_libs
-  if [[ -n $sources_list ]]; then
-    IFS=, read -ra sources <<<"$sources_list"
-    for file in "${!sources[@]}"; do sources[file]=$source_dir/${sources[file]}; done
+  local build=$1 files=() file compiler cflags libs static_libs
+  if [[ -n $sources ]]; then
+    IFS=, read -ra files <<<"$sources"
+    for file in "${!files[@]}"; do files[file]=$source_dir/${files[file]}; done
   else
-    sources=("$project"/*.c)
+    files=("$project"/*.c)
   fi
   mkdir -p "$build"
   if [[ $language == c++ ]]; then
@@ -156,12 +160,12 @@ build_pkg_config() {
       echo "pkg-config does not name the copied install: $cflags $libs"
       exit 1
     fi
+    local compile=("${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" -Wl,--no-as-needed)
     # shellcheck disable=SC2086 # the flags are words
-    run_logged "$build/$program.log" "${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" \
-      -Wl,--no-as-needed $cflags "${sources[@]}" $libs -o "$build/$program" &&
+    run_logged "$build/$program.log" "${compile[@]}" $cflags "${files[@]}" $libs \
+      -o "$build/$program" || exit 1
     # shellcheck disable=SC2086
-    run_logged "$build/$program-static.log" "${compiler[@]}" "${build_cflags[@]}" \
-      "${warnings[@]}" -Wl,--no-as-needed $cflags "${sources[@]}" \
+    run_logged "$build/$program-static.log" "${compile[@]}" $cflags "${files[@]}" \
       -Wl,-Bstatic $static_libs -Wl,-Bdynamic -o "$build/$program-static"
   )
 }
@@ -226,15 +230,17 @@ check_program() {
   echo "--- stderr"; cat "$file.stderr"
 }
 
-sources_list=$sources
 for build_system in "${build_systems[@]}"; do
   build=$work/$build_system
-  case $build_system in
-    cmake) build_cmake "$build" ;;
-    pkg-config) build_pkg_config "$build" ;;
-    built:*) build=${build_system#built:} ;;
-    *) usage_error "consumer.sh" "no build system '$build_system': cmake, pkg-config or built:DIR" ;;
-  esac || { fail "$build_system: the project does not build"; continue; }
+  builder=build_${build_system//-/_}
+  if [[ $build_system == built:* ]]; then
+    build=${build_system#built:}
+  elif ! declare -F "$builder" >/dev/null; then
+    usage_error "consumer.sh" "no build system '$build_system': cmake, pkg-config or built:DIR"
+  elif ! "$builder" "$build"; then
+    fail "$build_system: the project does not build"
+    continue
+  fi
   for linkage in "${linkages[@]}"; do
     name=$program
     [[ $linkage == shared ]] || name+=-$linkage
