@@ -5,7 +5,10 @@
 #   require PROBE:PACKAGE ...
 #
 # PROBE is a command name, or an absolute path that must exist; PACKAGE is
-# the Debian package that provides it.
+# the Debian package that provides it, with an architecture for another
+# architecture's package (musl-dev:arm64). dpkg is told of an architecture
+# it does not know yet (dpkg --add-architecture), and the package lists are
+# then updated, since they hold no packages of it before.
 
 require() {
   local missing=() item probe package
@@ -33,6 +36,21 @@ require() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  local arch known added=()
+  known=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+  for package in "${missing[@]}"; do
+    [[ $package == *:* ]] || continue
+    arch=${package#*:}
+    [[ $known == *" $arch "* ]] && continue
+    echo "Adding the foreign architecture $arch (dpkg --add-architecture $arch)" >&2
+    dpkg --add-architecture "$arch" || { echo "error: cannot add the architecture $arch" >&2; exit 1; }
+    known+="$arch "
+    added+=("$arch")
+  done
+  if ((${#added[@]})); then
+    apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null 2>&1 ||
+      { echo "error: apt-get update failed after adding ${added[*]}" >&2; exit 1; }
+  fi
   if ! apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
     # A new machine may have no package lists yet.
     apt-get update -q >/dev/null 2>&1 ||
@@ -71,10 +89,20 @@ OTHER_TARGET_TOOLS=(
   x86_64-linux-gnux32-g++:g++-x86-64-linux-gnux32
   qemu-ppc:qemu-user)
 
-# The second C library, musl, for the host (preset host-musl): the compiler
-# driver and specs file, the headers and libraries, the dynamic linker.
+# The second C library, musl (presets host-musl and <cpu>-musl): the specs
+# file, headers and libraries, and the dynamic linker, for the host and for
+# each architecture Debian builds musl for, whose packages are foreign ones
+# (the processor's cross GCC above compiles with musl's specs file).
 MUSL_TOOLS=(musl-gcc:musl-tools /usr/lib/x86_64-linux-musl/libc.so:musl-dev
   /lib/ld-musl-x86_64.so.1:musl)
+for musl in aarch64-linux-musl:aarch64:arm64 arm-linux-musleabihf:armhf:armhf \
+  i386-linux-musl:i386:i386 powerpc64le-linux-musl:powerpc64le:ppc64el \
+  s390x-linux-musl:s390x:s390x mips64el-linux-musl:mips64el:mips64el; do
+  IFS=: read -r musl_triplet musl_loader debian_arch <<<"$musl"
+  MUSL_TOOLS+=("/usr/lib/$musl_triplet/musl-gcc.specs:musl-dev:$debian_arch"
+    "/lib/ld-musl-$musl_loader.so.1:musl:$debian_arch")
+done
+unset musl musl_triplet musl_loader debian_arch
 
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
