@@ -14,6 +14,8 @@
 #
 # and cmake/toolchains/debian-musl.cmake builds and runs it.
 set(ABI_LIBC_NEEDED libc.so)
+# musl starts a static PIE itself (rcrt1.o): the link tests build them too.
+set(ABI_STATIC_PIE ON)
 # musl's headers leave _FORTIFY_SOURCE without effect: no checked copies.
 set(ABI_LIBC_FORTIFY_SOURCE OFF)
 # musl's libc.so has no SONAME, and valgrind replaces an allocator by the

@@ -1,9 +1,11 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * Reports through the C library's warnx before and after setting its name
- * from argv[1]: the second report must carry the name set.
+ * Reports through the C library's err family before and after setting its
+ * name from argv[1]: every report after the call must carry the name set,
+ * err's last of all, on its way out.
  */
 #include <err.h>
+#include <errno.h>
 #include <progname.h>
 
 int main(int argc, char *argv[]) {
@@ -11,5 +13,8 @@ int main(int argc, char *argv[]) {
   warnx("before");
   setprogname(argv[1]);
   warnx("after");
-  return 0;
+  errno = ENOENT;
+  warn("warn");
+  errno = ENOENT;
+  err(3, "err");
 }
