@@ -87,7 +87,7 @@ endif()
 # Hardening a distribution would build the library with. Fortification needs
 # the optimizer (glibc warns without it), so unoptimized builds go without.
 # GCC has no stack protector on some targets (alpha, hppa) and only warns
-# that it ignores the flag; tests/hardening follows PROGNAME_STACK_PROTECTOR.
+# that it ignores the flag; tests/elf/hardening follows PROGNAME_STACK_PROTECTOR.
 # A level the distribution's flags set (Fedora's 3) is kept.
 set(CMAKE_REQUIRED_FLAGS "-fstack-protector-strong -Werror")
 check_cxx_source_compiles("int main() { return 0; }" PROGNAME_STACK_PROTECTOR)

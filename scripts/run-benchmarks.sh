@@ -11,7 +11,7 @@
 # detailed report with its targets. On the host also wall-clock times over
 # the real names, each function in its own processes. Tables go to stdout,
 # CSV files and plots to bench/results/ (results of presets not run are
-# kept).
+# kept), and the tables to docs/benchmark-results.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
@@ -244,7 +244,7 @@ gnuplot -e "csv='$results/insns.csv'; png='$results/insns.png'" bench/insn_count
 echo "Wrote $results/insns.csv, $results/insns_shapes.csv and $results/insns.png"
 
 # --- host: wall-clock time per call -----------------------------------------
-((host_times)) || exit 0
+((host_times)) || { bench/render-tables.sh; exit 0; }
 echo
 timer=$host_dir/bench/corpus_timer
 time_runs=${BENCH_TIME_RUNS:-21}
@@ -281,3 +281,4 @@ echo "Timing on the host (Google Benchmark, both in one process: fastest of 9 in
 grep -m1 -E '^Run on|CPU' "$work/host_bench.txt" || true
 awk -v csv="$results/host_times.csv" -f bench/host/ratios.awk "$work/host_bench.csv"
 echo "Wrote $results/host_times.csv"
+bench/render-tables.sh

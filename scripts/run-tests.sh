@@ -105,7 +105,7 @@ if [[ $stage == default ]]; then
   # The Debian packages, built, installed, used and removed again.
   echo "=== packages ==="
   started=$SECONDS
-  tests/package/package_test.sh
+  tests/install/package/package_test.sh
   echo "Package test passed in $((SECONDS - started)) s"
   exit 0
 fi

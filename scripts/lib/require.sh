@@ -121,7 +121,7 @@ TEST_TOOLS+=(valgrind:valgrind)
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox taskset:util-linux)
 
-# The package test (tests/package): Debian's packaging tools, autopkgtest to
+# The package test (tests/install/package): Debian's packaging tools, autopkgtest to
 # run debian/tests, and man to read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
   man:man-db)
@@ -130,10 +130,10 @@ PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgte
 # Debian's default Clang.
 EXTENDED_TOOLS=(clang-16:clang-16 clang++-16:clang-16)
 
-# The RPM packages (tests/release/rpm_test.sh): rpmbuild and rpm2cpio,
+# The RPM packages (tests/install/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.
 RPM_TOOLS=(rpmbuild:rpm rpmlint:rpmlint cpio:cpio)
 
-# The release test (tests/release/release_test.sh): git for the release,
+# The release test (tests/install/release/release_test.sh): git for the release,
 # and GoogleTest installed as well as its sources, to build both ways.
 RELEASE_TOOLS=(git:git /usr/include/gtest/gtest.h:libgtest-dev)
