@@ -55,10 +55,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "corpus_timer: unknown function or form: %s %s\n", argv[1], argv[2]);
     return 2;
   }
-  const std::vector<char> paths = bench::read_corpus(argv[3]);
-  const std::vector<char> block = full ? paths : bench::bare_names(paths);
+  const bench::Block paths = bench::read_corpus(argv[3]);
+  const bench::Block block = full ? paths : bench::bare_names(paths);
   std::vector<const char *> strings;
-  for (const char *s = block.data(); s < block.data() + block.size(); s += std::strlen(s) + 1)
+  for (const char *s = block.data; s < block.data + block.size; s += std::strlen(s) + 1)
     strings.push_back(s);
 
   // The name chosen is checked once; the timed passes only call.
