@@ -111,8 +111,9 @@ if [[ $stage == default ]]; then
 fi
 
 # The host packages as distributions that default to link-time optimization
-# build them: their tests pass, and the shared library still exports both
-# functions weak, default-visibility, at LIBPROGNAME_1.0.
+# build them: their tests pass, and the packaged shared library keeps the
+# ABI's rules (both functions exported weak, default-visibility, at
+# LIBPROGNAME_1.0, and nothing else).
 echo "=== packages, DEB_BUILD_MAINT_OPTIONS=optimize=+lto ==="
 started=$SECONDS
 work=build/package-lto
@@ -131,33 +132,18 @@ fi
 grep -q -- '-flto' "$work/build.log" ||
   { echo "FAIL: the package build's flags have no -flto"; exit 1; }
 dpkg -x "$work/libprogname1_${version}_$arch.deb" "$work/root"
-/usr/bin/python3 - "$work/root"/usr/lib/*/libprogname.so.1 <<'PYTHON'
-import sys
-from elftools.elf.elffile import ELFFile
-
-path = sys.argv[1]
-elf = ELFFile(open(path, "rb"))
-versions = {}
-for definition, names in elf.get_section_by_name(".gnu.version_d").iter_versions():
-    versions[definition["vd_ndx"]] = next(names).name
-symbols = elf.get_section_by_name(".dynsym")
-version_of = elf.get_section_by_name(".gnu.version")
-failed = False
-for name in ("setprogname", "getprogname"):
-    found = [(i, s) for i, s in enumerate(symbols.iter_symbols()) if s.name == name]
-    if not found:
-        print(f"FAIL: {path}: {name}: not exported")
-        failed = True
-        continue
-    index, symbol = found[0]
-    got = (symbol["st_info"]["bind"], symbol["st_other"]["visibility"],
-           versions.get(version_of.get_symbol(index)["ndx"], "none"))
-    want = ("STB_WEAK", "STV_DEFAULT", "LIBPROGNAME_1.0")
-    if got != want:
-        print(f"FAIL: {path}: {name}: {' '.join(got)}, expected {' '.join(want)}")
-        failed = True
-    else:
-        print(f"ok: {path}: {name} {' '.join(got)}")
-sys.exit(failed)
-PYTHON
+# The packaged library against the same rules as the build's, read by the
+# tree's ELF reader; the ABI's facts come from its entry (the ELF class and
+# data as cmake/AbiFacts.cmake derives them).
+abi=$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
+fact() { cmake -DABI="$abi" -DFACT="$1" -P tests/install/package/abi_fact.cmake; }
+data="little endian"
+[[ $(fact ABI_BYTE_ORDER) == BIG_ENDIAN ]] && data="big endian"
+if ! /usr/bin/python3 tests/elf/elf_check.py shared-library --stripped \
+    --library="$(echo "$work/root"/usr/lib/*/libprogname.so.1)" --map=lib/libprogname.map \
+    --class="ELF$(fact ABI_POINTER_BITS)" --data="$data" --machine="$(fact ABI_MACHINE)" \
+    --soname=libprogname.so.1 --needed="$(fact ABI_LIBC_NEEDED)"; then
+  echo "FAIL: the LTO package's shared library breaks the ABI's rules"
+  exit 1
+fi
 echo "LTO package build passed in $((SECONDS - started)) s"

@@ -1,9 +1,9 @@
 /* SPDX-License-Identifier: MIT */
-// How this library binds its symbols, in one place.
+// How this library binds its symbols and marks its functions, in one place.
 //
 // Every source file declares its entry points and the library-internal names
-// it uses through this header; none spells a binding or visibility attribute
-// by hand. The build compiles with -fvisibility=hidden, so anything not
+// it uses through this header; none spells a binding, visibility, inlining or
+// sanitizer attribute by hand. The build compiles with -fvisibility=hidden, so anything not
 // marked here stays inside the library.
 #ifndef LIBC_SYMBOLS_H
 #define LIBC_SYMBOLS_H
@@ -26,6 +26,22 @@
 // by its default-visibility name, so whichever module of the process defines
 // it (the program included) is the one used.
 #define LIBC_PROCESS_WIDE extern "C" __attribute__((visibility("default")))
+
+// A helper that must melt into the loop calling it: out of line, the
+// constants it takes would travel through memory (and the stack protector
+// would follow them).
+#define LIBC_ALWAYS_INLINE inline __attribute__((__always_inline__))
+
+// A function that reads whole aligned words or vectors of a string, which
+// may extend past its terminator (each definition says why that is sound):
+// sanitizers that track object bounds or byte-level races must not
+// instrument those reads.
+#if defined(__clang__) || __GNUC__ >= 11
+#define LIBC_READS_WHOLE_WORDS \
+  __attribute__((__no_sanitize__("address", "hwaddress", "thread")))
+#else
+#define LIBC_READS_WHOLE_WORDS __attribute__((__no_sanitize__("address", "thread")))
+#endif
 
 LIBC_INTERNAL char *_libc_strrchr(const char *s, int c);
 

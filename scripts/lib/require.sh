@@ -114,6 +114,10 @@ TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
 TEST_TOOLS+=(clang++:clang
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev)
 
+# The word-at-a-time helpers' model runs on Python, and the host's proofs of
+# it on z3.
+TEST_TOOLS+=(python3:python3 /usr/lib/python3/dist-packages/z3/__init__.py:python3-z3)
+
 # Memcheck runs over the host test programs.
 TEST_TOOLS+=(valgrind:valgrind)
 

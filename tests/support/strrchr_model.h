@@ -12,4 +12,10 @@ static inline const char *model_strrchr(const char *s, int c) {
   }
 }
 
+/* The values of an int c that stand for the same byte, added to it in
+ * 0..255: the search converts c to unsigned char, so each must give the
+ * answer c gives (c - 256 is how a negative char reaches it). */
+static const int strrchr_encodings[] = {0, -256, 256};
+enum { kStrrchrEncodings = sizeof strrchr_encodings / sizeof strrchr_encodings[0] };
+
 #endif

@@ -15,19 +15,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// Marks a function that reads whole aligned words of a string (its
-// definition says why that is sound): sanitizers that track object bounds
-// or byte-level races must not instrument those reads.
-#if defined(__clang__) || __GNUC__ >= 11
-#define LIBC_READS_WHOLE_WORDS \
-  __attribute__((__no_sanitize__("address", "hwaddress", "thread")))
-#else
-#define LIBC_READS_WHOLE_WORDS __attribute__((__no_sanitize__("address", "thread")))
-#endif
-
-// The helpers are building blocks of one loop: they must melt into it, or
-// the constants travel through memory (and the stack protector follows).
-#define LIBC_ALWAYS_INLINE inline __attribute__((__always_inline__))
+#include "libc_symbols.h"
 
 namespace libc::word_at_a_time {
 
@@ -60,13 +48,17 @@ LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones 
 // zero does not borrow when one is taken from it, so up to the least
 // significant zero byte nothing borrows, and there only a zero byte ends
 // with bit 7 set where its own was clear; that zero byte always is marked.
-// (Bytes more significant than it may be marked wrongly, a 0x01 among them.)
+// (Bytes more significant than it may be marked wrongly: a 0x01 that a
+// borrow reaches.)
 LIBC_ALWAYS_INLINE Word has_zero_byte(Word x, Constants k) { return (x - k.ones) & ~x & k.highs; }
 
-// Loop filter for "some byte may be zero": never misses a zero byte, since a
-// zero byte minus one (less any borrow) always has bit 7 set. It also fires
-// for bytes >= 0x81 and, through the borrow, for a 0x01 above a zero byte,
-// so it only ever decides whether to look closer.
+// Loop filter for "some byte may be zero": it marks every zero byte, since
+// a zero byte minus one (less any borrow) always has bit 7 set. As a yes or
+// no it fires exactly when some byte is zero or 0x81 and up. Byte by byte,
+// the other bytes it marks are some from 0x81 up (a borrow can leave one
+// clear: 00 00 81 00 on a little-endian target) and 0x01 bytes a borrow
+// runs through, in a run of them from a zero byte towards the more
+// significant ones. So it only ever decides whether to look closer.
 LIBC_ALWAYS_INLINE Word maybe_zero(Word x, Constants k) { return (x - k.ones) & k.highs; }
 
 // Either x or y may hold a zero byte (the same filter on two words at once).
@@ -81,11 +73,11 @@ LIBC_ALWAYS_INLINE Word maybe_zero_either(Word x, Word y, Constants k) {
 // byte of x ^ flip that borrows when threshold is subtracted has no borrow
 // coming in, so it is a byte below threshold and comes out at 0x100 -
 // threshold or more: bit 7 set. A zero or c byte always makes some byte
-// borrow, so the filter never misses one. Otherwise it fires on bytes that
-// map below threshold or to 0x80 + threshold and up, and on a byte a borrow
-// reaches (for '/': 0x01-0x1F, most of 0xA0-0xFF and what follows them,
-// never a run of '-', '.', '_' and alphanumerics); like the others, it only
-// ever decides whether to look closer.
+// borrow, so the filter never misses one. As a yes or no it fires exactly
+// when some byte of x ^ flip is below threshold or at 0x80 + threshold and
+// up (for '/': some byte of x is zero, 0x01-0x1F, '/' or 0xA0-0xFF other
+// than 0xAF, never in a run of '-', '.', '_' and alphanumerics); like the
+// others, it only ever decides whether to look closer.
 struct ZeroOrByteFilter {
   Word flip;       // c & (h - 1) in every byte
   Word threshold;  // h + 1 in every byte
@@ -109,7 +101,8 @@ struct ZeroOrByteFilter {
 };
 
 // Exact marks of the zero bytes of x among the bytes `keep` marks (every
-// byte: zero_marks below). With bit 7 forced on, a byte minus one keeps bit
+// byte: zero_marks below); keep must be a marks word, as any other bit of it
+// would pass through. With bit 7 forced on, a byte minus one keeps bit
 // 7 exactly when its low seven bits are not all zero, and never borrows from
 // the next byte; OR-ing x in adds bytes whose own bit 7 is set. Bit 7 stays
 // clear only for a zero byte, and the last step, a mask, picks the bytes.
@@ -122,11 +115,12 @@ LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
   return zero_marks_within(x, k.highs, k);
 }
 
-// The same marks once the filter has fired (f = maybe_zero(x, k) != 0),
-// for less: f marks every zero byte, and otherwise only bytes with bit 7 set
-// or 0x01 bytes that a zero byte next to them borrowed from. Bytes with bit
-// 7 or bit 0 set are not zero, and x << 7 brings each byte's bit 0 up to its
-// own bit 7 (bits crossing into the next byte land below the marks).
+// The same marks from the filter (f = maybe_zero(x, k); none when it has
+// not fired), for less: f marks every zero byte, and otherwise only bytes
+// with bit 7 set or 0x01 bytes a borrow from a zero byte runs through. Bytes
+// with bit 7 or bit 0 set are not zero, and x << 7 brings each byte's bit 0
+// up to its own bit 7 (bits crossing into the next byte land below the
+// marks).
 LIBC_ALWAYS_INLINE Word zero_marks_after_filter(Word x, Word f) { return f & ~(x | (x << 7)); }
 
 // kHighs in each byte at an address offset of at least offset % kBytes,
@@ -138,9 +132,11 @@ LIBC_ALWAYS_INLINE Word marks_from(uintptr_t offset, Constants k) {
   return kLittleEndian ? k.highs << skipped_bits : k.highs >> skipped_bits;
 }
 
-// Of the marks in m, those at or before the first mark of z (z != 0).
-// When m and z mark different bytes, as matches and terminators do unless
-// the searched byte is zero itself.
+// Of the marks in m, those at or before the first mark of z, for marks
+// words m and z != 0. On a big-endian target m and z must mark different
+// bytes, as matches and terminators do, or be the same word: when the byte
+// sought is zero itself, the matches are the terminators, and m == z gives
+// z's first mark (either byte order), which the searches rely on.
 LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   if constexpr (kLittleEndian) {
     // The first byte is the least significant: z ^ (z - 1) holds every bit
@@ -160,11 +156,14 @@ LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   }
 }
 
-// Whether no mark of m lies at or before the first mark of z (z != 0), as
-// marks_through_first(m, z) == 0 but quicker on big-endian targets, where
-// it is one comparison: for a word whose only matches may be those of what
-// follows its terminator (often the next string of an array), the test to
-// make first.
+// marks_through_first(m, z) == 0, for marks words m and z != 0 (so, under
+// its conditions, whether no mark of m lies at or before z's first), but one
+// comparison on big-endian targets: for a word whose only matches may be
+// those of what follows its terminator (often the next string of an array),
+// the test to make first. A filter's marks may share z's bytes (32-bit
+// big-endian m = 0x80008000, z = 0x80808000: "none", though m marks z's
+// first byte), yet for a filter that marks every match it is exact: a match
+// before the terminator puts a mark of m above all of z's.
 LIBC_ALWAYS_INLINE bool none_through_first(Word m, Word z) {
   if constexpr (kLittleEndian) return (m & (z ^ (z - 1))) == 0;
   else return m < z;
@@ -190,9 +189,9 @@ LIBC_ALWAYS_INLINE unsigned trailing_zero_bits(Word m) {
   else return __builtin_ctz(m);
 }
 
-// Address offset of the last marked byte of m (m != 0), by counting the
-// marked-or-later bytes with shifts and adds: no multiply, no divide, no
-// library call.
+// Address offset of the last marked byte of a marks word m != 0 (any other
+// bit would be counted too), by counting the marked-or-later bytes with
+// shifts and adds: no multiply, no divide, no library call.
 LIBC_ALWAYS_INLINE size_t last_mark_offset_by_counting(Word m, Constants k) {
   Word counted;  // 0x01 in each byte to be counted
   if constexpr (kLittleEndian) {
@@ -213,7 +212,9 @@ LIBC_ALWAYS_INLINE size_t last_mark_offset_by_counting(Word m, Constants k) {
   return kLittleEndian ? n - 1 : kBytes - n;
 }
 
-// Address offset of the last marked byte of m (m != 0).
+// Address offset of the last marked byte of a marks word m != 0. (With a
+// bit scan any word m != 0 will do: the offset of its last byte that is not
+// zero.)
 LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
   if constexpr (!kNativeBitScan) return last_mark_offset_by_counting(m, k);
   // The last byte is the most significant mark on a little-endian target,

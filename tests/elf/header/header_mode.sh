@@ -5,28 +5,29 @@
 # diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include
 # guard, its version and the two functions.
 #
-#   header_mode.sh COMPILER LANGUAGE(c|c++) STANDARD INCLUDE_DIR SOURCE_DIR [FLAGS]
 #
-# FLAGS are the build's flags for the language, as one word.
-set -euo pipefail
-compiler=$1 language=$2 standard=$3 include_dir=$4 source_dir=$5
-read -ra build_flags <<<"${6:-}"
+#   header_mode.sh --compiler=CC --language=c|c++ --standard=STD --include=DIR [--flags=FLAGS]
+#
+# DIR holds the header; FLAGS are the build's flags for the language, as
+# one word.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "header_mode.sh --compiler=CC --language=c|c++ --standard=STD --include=DIR [--flags=FLAGS]" "$@"
+read -ra build_flags <<<"$flags"
+here=$(dirname "$0")
 compile=("$compiler" "${build_flags[@]}" -x "$language" -std="$standard" -Wall -Wextra
-  -pedantic -Werror -I "$include_dir")
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+  -pedantic -Werror -I "$include")
 
-if output=$("${compile[@]}" -fsyntax-only "$source_dir/uses_header.c" 2>&1) &&
+if output=$("${compile[@]}" -fsyntax-only "$here/uses_header.c" 2>&1) &&
    [[ -z $output ]]; then
-  echo "ok: a caller compiles with no diagnostics"
+  pass "a caller compiles with no diagnostics"
 else
   fail "a caller does not compile cleanly:"; echo "$output"
 fi
 
-if output=$("${compile[@]}" -fsyntax-only "$source_dir/passes_null.c" 2>&1); then
+if output=$("${compile[@]}" -fsyntax-only "$here/passes_null.c" 2>&1); then
   fail "a null argument to setprogname compiles without a diagnostic"
 elif [[ $output == *nonnull* ]]; then
-  echo "ok: a null argument to setprogname is diagnosed"
+  pass "a null argument to setprogname is diagnosed"
 else
   fail "passes_null.c failed for another reason:"; echo "$output"
 fi
@@ -34,18 +35,18 @@ fi
 declarations=$(printf '#include <progname.h>\n#include <progname.h>\n' |
   "${compile[@]}" -E -P - | grep -c 'setprogname' || true)
 if [[ $declarations == 1 ]]; then
-  echo "ok: the include guard keeps a second inclusion empty"
+  pass "the include guard keeps a second inclusion empty"
 else
   fail "two inclusions declare setprogname $declarations times"
 fi
 
 # Macros: everything defined after the header that was not defined before.
-header=$include_dir/progname.h
+header=$include/progname.h
 added_macros=$(comm -13 <("${compile[@]}" -dM -E - </dev/null | sort) \
                         <("${compile[@]}" -dM -E "$header" | sort) |
   awk '{ print $2 }' | tr '\n' ' ')
 if [[ $added_macros == "PROGNAME_H PROGNAME_VERSION_MAJOR PROGNAME_VERSION_MINOR PROGNAME_VERSION_PATCH " ]]; then
-  echo "ok: the only macros left are the include guard and the version"
+  pass "the only macros left are the include guard and the version"
 else
   fail "macros the header leaves defined: $added_macros"
 fi
@@ -56,8 +57,8 @@ names=$("${compile[@]}" -E -P "$header" | sed 's/"[^"]*"//g' |
   grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u |
   grep -vxE 'extern|const|void|char|noexcept|throw|_[A-Z_].*' | tr '\n' ' ')
 if [[ $names == "getprogname setprogname " ]]; then
-  echo "ok: the header declares getprogname and setprogname, nothing else"
+  pass "the header declares getprogname and setprogname, nothing else"
 else
   fail "names the header declares: $names"
 fi
-exit $failed
+finish

@@ -5,9 +5,8 @@
 # objects last, so their GOT entries lie beyond what a short GOT offset
 # reaches. The reads are spread over objects, as in a big program: on mips
 # and alpha one object reaches at most 64 KiB of GOT, on 32-bit PowerPC of
-# its own address table. From the
-# environment: ABI_CANNOT_LINK_LARGE_GOT, why the toolchain links no such
-# program at all, or empty.
+# its own address table. Where the ABI's entry says the toolchain links no
+# such program at all (--cannot-link-large-got), that must stay true.
 source "$(dirname "$0")/link_kit.sh"
 
 variables=20000 per_object=2000
@@ -58,16 +57,16 @@ done
 user_cc -O0 -fPIC -shared -o "$work/liblarge_got.so" "$generated/variables.c" || exit 1
 large_got_link=(-L"$work" -Wl,-rpath,"$work" -llarge_got)
 
-if [[ -n ${ABI_CANNOT_LINK_LARGE_GOT:-} ]]; then
+if [[ -n $cannot_link_large_got ]]; then
   # The facts must stay true: the same program without this library.
   echo 'long large_got_sum(void); int main(void) { return large_got_sum() == 0; }' \
     >"$generated/without_library.c"
   if user_cc -o "$work/without_library" "$generated/without_library.c" "${objects[@]}" \
       "${large_got_link[@]}" 2>"$work/without_library.log"; then
-    fail "the toolchain links a large-GOT program, yet the ABI's facts say: $ABI_CANNOT_LINK_LARGE_GOT"
+    fail "the toolchain links a large-GOT program, yet the ABI's facts say: $cannot_link_large_got"
     finish
   fi
-  echo "SKIP: $ABI_CANNOT_LINK_LARGE_GOT"
+  echo "SKIP: $cannot_link_large_got"
   exit 77
 fi
 

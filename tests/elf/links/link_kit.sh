@@ -1,48 +1,29 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the link scenarios: builds small C programs with the target's C
 # driver against the installed header and libraries, as a user would, and
 # runs them on the target (under its emulator when cross-compiling).
 #
-#   SCENARIO.sh --cc=CC [--cflags=FLAGS] --python=P --ar=A --include=DIR
+#   SCENARIO.sh --cc=CC [--cflags=FLAGS] [--python=P] --ar=A --include=DIR
 #               --lib=DIR --loader=PATH --libc-needed=SONAME --work=DIR
-#               --linkage=static|static-pie|shared [-- EMULATOR...]
+#               --linkage=LINKAGE [--cannot-link-large-got=REASON]
+#               [-- EMULATOR...]
 #
 # FLAGS are the build's C flags, as one word; P is a Python that runs the
-# ELF reader (tests/elf/elf_check.py); the loader and the C library's SONAME
-# are what a dynamically linked program must name.
-set -euo pipefail
-
+# ELF reader; the loader and the C library's SONAME are what a dynamically
+# linked program must name. LINKAGE is static, static-pie, shared or a word
+# of the scenario's own. REASON, from the ABI's entry, is why the toolchain links
+# no program with a large GOT at all.
+source "$(dirname "${BASH_SOURCE[0]}")/../../lib/testlib.sh"
+parse_args "SCENARIO.sh --cc=CC [--cflags=FLAGS] [--python=P] --ar=A --include=DIR \
+  --lib=DIR --loader=PATH --libc-needed=SONAME --work=DIR --linkage=LINKAGE \
+  [--cannot-link-large-got=REASON] [-- EMULATOR...]" "$@"
+read -ra cflags <<<"$cflags"
+emulator=("${rest[@]}")
 # The scenario's own sources sit beside it.
 sources=$(cd "$(dirname "$0")" && pwd)
-kit_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-emulator=() cflags=()
-while (($#)); do
-  case $1 in
-    --cc=*) cc=${1#*=} ;;
-    --cflags=*) read -ra cflags <<<"${1#*=}" ;;
-    --loader=*) loader=${1#*=} ;;
-    --libc-needed=*) libc_needed=${1#*=} ;;
-    --python=*) python=${1#*=} ;;
-    --ar=*) ar=${1#*=} ;;
-    --include=*) include=${1#*=} ;;
-    --lib=*) lib=${1#*=} ;;
-    --work=*) work=${1#*=} ;;
-    --linkage=*) linkage=${1#*=} ;;
-    --) shift; emulator=("$@"); break ;;
-    *) echo "unknown argument: $1" >&2; exit 2 ;;
-  esac
-  shift
-done
 rm -rf "$work"
 mkdir -p "$work"
-
-elf_check() { "$python" "$kit_dir/../elf_check.py" "$@"; }
-
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 # The C driver as a user runs it, with the build's flags and this
 # project's warnings.
@@ -134,16 +115,9 @@ expect() {
     ok=0
   fi
   if ((ok)); then
-    echo "ok   $what"
+    pass "$what"
   else
     printf '%s\n' "--- expected stdout:" "$want_stdout" "--- stdout:" "$(<"$work/stdout")" \
       "--- expected stderr:" "$want_stderr" "--- stderr:" "$(<"$work/stderr")"
-  fi
-}
-
-finish() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
   fi
 }

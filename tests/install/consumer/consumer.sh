@@ -1,129 +1,235 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the consumer project against the installed tree, moved to a new
-# place first, one way (CMake's find_package or pkg-config) and with one
-# linkage, then runs it and checks what it printed and what it needs.
+# Builds another project against an installed libprogname, with each build
+# system and linkage asked for, then runs each program and checks what it
+# needs and what it prints. The project is the README's example
+# (examples/tool) unless another is named.
 #
-#   consumer.sh WAY LINKAGE STAGE LIBDIR WORK CMAKE GENERATOR PKG_CONFIG \
-#               C_COMPILER PYTHON TOOLCHAIN [EMULATOR...]
+#   consumer.sh --work=DIR [--project=DIR] [--program=NAME] [--build-systems=LIST]
+#               [--linkages=LIST] [--prefix=DIR] [--sysroot=DIR] [--libdir=DIR]
+#               [--toolchain=FILE] [--cc=CC] [--cxx=CXX] [--cflags=FLAGS]
+#               [--language=c|c++] [--also-cxx=yes] [--cmake=CMAKE] [--generator=G]
+#               [--pkg-config=P] [--cmake-option=OPTION]... [--package-dir=DIR]
+#               [--sources=FILES] [--loader=PATH] [--libc-needed=SONAME]
+#               [--stdout=TEXT] [--stderr=TEXT] [--python=PYTHON] [-- EMULATOR...]
 #
-# WAY is cmake, cmake-with-cxx (the same project with C++ enabled too) or
-# pkg-config; LINKAGE is shared or static; LIBDIR is the library directory
-# relative to the prefix. TOOLCHAIN is a cross build's CMake toolchain file,
-# or - for none. The EMULATOR words run a target program (QEMU user mode,
-# whose -E sets the guest's environment), or are absent. From the
-# environment: PROGNAME_C_FLAGS, the build's C flags; ABI_LOADER and
-# ABI_LIBC_NEEDED, the loader and C library a program must name.
-set -euo pipefail
-way=$1 linkage=$2 stage=$3 libdir=$4 work=$5 cmake=$6 generator=$7 pkg_config=$8
-cc=$9 python=${10} toolchain=${11}
-shift 11
-emulator=("$@")
-read -ra build_cflags <<<"${PROGNAME_C_FLAGS:-}"
-: "${ABI_LOADER:?}" "${ABI_LIBC_NEEDED:?}"
-project_dir=$(cd "$(dirname "$0")/project" && pwd)
+# The library is found under --prefix (an install, copied elsewhere first:
+# nothing in it may depend on where it was installed), under --sysroot (a
+# staged root, its files under usr/), or else where the system has it.
+# LIBDIR is the library directory relative to that (lib by default).
+#
+# The project builds NAME (tool by default) linked to the shared library
+# and NAME-static linked to the archive. LIST is a comma-separated list:
+# build systems cmake (its CMakeLists.txt, configured once for both
+# programs) and pkg-config (its C sources, or FILES, compiled with
+# pkg-config's flags; FILES are comma-separated, relative to the tree), and
+# built:DIR, programs the caller built in DIR its own way, only checked
+# here; linkages shared and static (both by default). --also-cxx=yes enables C++
+# in a CMake project, which must still link its C program as C; with
+# --language=c++ the C sources are compiled as C++ instead. OPTIONs go to
+# CMake's configure step, where find_package must find the package in
+# DIR if that is given. FILE is a cross build's CMake toolchain file; CC
+# and CXX its compilers and FLAGS (one word) its C flags, for pkg-config
+# builds.
+#
+# A program must run, with the library's directory in its search path and
+# under the EMULATOR words if there are any (QEMU user mode, whose -E sets
+# the guest's environment), and print TEXT on each stream ("{program}" in
+# it stands for the program's name; "-" is not checked). By default the
+# example's output. A shared one must need libprogname.so.1, a static one
+# must not; with PATH and SONAME, a program must ask for that loader and
+# need that C library; a C program must need no C++ runtime.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "consumer.sh --work=DIR [--project=DIR] [--program=NAME] [--build-systems=LIST] \
+  [--linkages=LIST] [--prefix=DIR] [--sysroot=DIR] [--libdir=DIR] [--toolchain=FILE] \
+  [--cc=CC] [--cxx=CXX] [--cflags=FLAGS] [--language=c|c++] [--also-cxx=yes] [--cmake=CMAKE] \
+  [--generator=G] [--pkg-config=P] [--cmake-option=OPTION]... [--package-dir=DIR] \
+  [--sources=FILES] [--loader=PATH] [--libc-needed=SONAME] [--stdout=TEXT] [--stderr=TEXT] \
+  [--python=PYTHON] [-- EMULATOR...]" "$@"
+: "${project:=$source_dir/examples/tool}" "${program:=tool}" "${libdir:=lib}"
+: "${build_systems:=cmake,pkg-config}" "${linkages:=shared,static}" "${language:=c}"
+: "${cc:=cc}" "${cxx:=c++}" "${cmake:=cmake}" "${pkg_config:=pkg-config}"
+example_stdout='started as {program}' example_stderr='tool-helper: now tool-helper'
+: "${stdout:=$example_stdout}" "${stderr:=$example_stderr}"
+emulator=("${rest[@]}")
+read -ra build_cflags <<<"$cflags"
+project=$(cd "$project" && pwd)
+IFS=, read -ra build_systems <<<"$build_systems"
+IFS=, read -ra linkages <<<"$linkages"
+warnings=(-Wall -Wextra -Werror)
 
 rm -rf "$work"
 mkdir -p "$work"
-# Nothing installed may depend on where the tree was installed.
-prefix=$work/moved-prefix
-cp -a "$stage" "$prefix"
+if [[ -n $prefix ]]; then
+  cp -a "$prefix" "$work/moved-prefix"
+  root=$work/moved-prefix
+  library_dir=$root/$libdir
+elif [[ -n $sysroot ]]; then
+  root=$sysroot
+  library_dir=$root/$libdir
+else
+  root=
+  library_dir=
+fi
 
-run_logged() {
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "FAIL: $*"
-    cat "$log"
-    exit 1
+# build_cmake DIR: both programs of the project in DIR.
+build_cmake() {
+  local build=$1 configure
+  configure=(-S "$project" -B "$build" -DCMAKE_BUILD_TYPE=Release "${cmake_option[@]}")
+  [[ -z $generator ]] || configure+=(-G "$generator")
+  [[ -z $toolchain ]] || configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  if [[ -n $root && -n $toolchain ]]; then
+    # The cross toolchain files search for packages under the roots given,
+    # and keep the user's beside the target's sysroot.
+    configure+=(-DCMAKE_FIND_ROOT_PATH="$root")
+  elif [[ -n $prefix ]]; then
+    configure+=(-DCMAKE_PREFIX_PATH="$root")
+  elif [[ -n $sysroot ]]; then
+    configure+=(-DCMAKE_PREFIX_PATH="$root/usr")
   fi
+  if [[ $also_cxx == yes || $language == c++ ]]; then
+    # The project's own files stay as they are: CMake reads this after
+    # the project's project() call.
+    {
+      echo "enable_language(CXX)"
+      if [[ $language == c++ ]]; then
+        echo 'file(GLOB c_sources "${PROJECT_SOURCE_DIR}/*.c")'
+        echo 'set_source_files_properties(${c_sources} PROPERTIES LANGUAGE CXX)'
+      fi
+    } >"$work/project-include.cmake"
+    configure+=(-DCMAKE_PROJECT_INCLUDE="$work/project-include.cmake")
+  fi
+  # Through the environment, so that a toolchain file's own flags stay
+  # (the build's flags are the toolchain's there). Every library the link
+  # adds stays needed, so a C++ runtime a C++ link would bring shows in
+  # what the program needs.
+  CFLAGS="${warnings[*]}" CXXFLAGS="${warnings[*]}" LDFLAGS=-Wl,--no-as-needed run_logged "$build.configure.log" "$cmake" "${configure[@]}" ||
+    return 1
+  if [[ -n $package_dir ]]; then
+    local found
+    found=$(sed -n 's/^progname_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+    if [[ $found == "$package_dir" ]]; then
+      pass "cmake: find_package found $package_dir"
+    else
+      fail "cmake: find_package found $found, expected $package_dir"
+    fi
+  fi
+  run_logged "$build.build.log" "$cmake" --build "$build" --verbose
 }
 
-case $way in
-  cmake | cmake-with-cxx)
-    configure=(-S "$project_dir" -B "$work/build" -G "$generator"
-      -DCMAKE_BUILD_TYPE=Release -DPROGNAME_LINKAGE="$linkage")
-    [[ $way == cmake-with-cxx ]] && configure+=(-DPROGNAME_ALSO_CXX=ON)
-    if [[ $toolchain == - ]]; then
-      configure+=(-DCMAKE_PREFIX_PATH="$prefix")
+# build_pkg_config DIR: both programs, compiled directly with the flags
+# pkg-config gives for the library.
+build_pkg_config() {
+  local build=$1 sources=() file compiler cflags libs static_libs
+  if [[ -n $sources_list ]]; then
+    IFS=, read -ra sources <<<"$sources_list"
+    for file in "${!sources[@]}"; do sources[file]=$source_dir/${sources[file]}; done
+  else
+    sources=("$project"/*.c)
+  fi
+  mkdir -p "$build"
+  if [[ $language == c++ ]]; then
+    compiler=("$cxx" -x c++)
+  else
+    compiler=("$cc")
+  fi
+  (
+    # Only the package files of the library's root, never the machine's.
+    if [[ -n $prefix ]]; then
+      export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig
+      unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+    elif [[ -n $sysroot ]]; then
+      export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$sysroot
+      unset PKG_CONFIG_PATH
     else
-      # The cross toolchain files search for packages under the roots
-      # given, and keep the user's beside the target's sysroot.
-      configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$prefix")
+      unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
     fi
-    run_logged "$work/configure.log" "$cmake" "${configure[@]}"
-    run_logged "$work/build.log" "$cmake" --build "$work/build" --verbose
-    program=$work/build/consumer
-    ;;
-  pkg-config)
-    # Only the installed tree's package files, and no sysroot: the .pc file
-    # finds its prefix from its own location.
-    export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
-    unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
     cflags=$("$pkg_config" --cflags libprogname)
-    if [[ $linkage == static ]]; then
-      libs="-Wl,-Bstatic $("$pkg_config" --libs --static libprogname) -Wl,-Bdynamic"
-    else
-      libs=$("$pkg_config" --libs libprogname)
-    fi
-    program=$work/consumer
+    libs=$("$pkg_config" --libs libprogname)
+    static_libs=$("$pkg_config" --libs --static libprogname)
     # shellcheck disable=SC2086 # the flags are words
-    run_logged "$work/build.log" "$cc" "${build_cflags[@]}" -Wall -Wextra -Werror $cflags \
-      -I"$project_dir/../../../support" "$project_dir/consumer.c" $libs -o "$program"
-    ;;
-  *)
-    echo "unknown way: $way"
-    exit 2
-    ;;
-esac
+    run_logged "$build/$program.log" "${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" \
+      -Wl,--no-as-needed $cflags "${sources[@]}" $libs -o "$build/$program" &&
+    # shellcheck disable=SC2086
+    run_logged "$build/$program-static.log" "${compiler[@]}" "${build_cflags[@]}" \
+      "${warnings[@]}" -Wl,--no-as-needed $cflags "${sources[@]}" \
+      -Wl,-Bstatic $static_libs -Wl,-Bdynamic -o "$build/$program-static"
+  )
+}
 
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
+# check_program WHAT PROGRAM LINKAGE
+check_program() {
+  local what=$1 file=$2 linkage=$3 name needed interpreter status=0 run library_path argument
+  name=$(basename "$file")
+  if ! needed=$(elf_check needed "$file"); then
+    fail "$what: its dynamic section cannot be read"
+    return
+  fi
+  if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
+     [[ $linkage == static && $needed == *libprogname* ]]; then
+    fail "$what: not linked $linkage: needs $(paste -sd' ' <<<"$needed")"
+    return
+  fi
+  pass "$what: linked $linkage"
+  if [[ -n $loader ]]; then
+    interpreter=$(elf_check interpreter "$file")
+    if [[ $interpreter == "$loader" ]] && grep -qxF "$libc_needed" <<<"$needed"; then
+      pass "$what: asks for the loader $loader and needs $libc_needed"
+    else
+      fail "$what: asks for the loader '$interpreter' and needs '$(paste -sd' ' <<<"$needed")'; expected $loader and $libc_needed"
+    fi
+  fi
+  if [[ $language == c ]]; then
+    if grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
+      fail "$what: needs the C++ runtime or libm: it was not linked as C: $(paste -sd' ' <<<"$needed")"
+    else
+      pass "$what: linked as C, with no C++ runtime"
+    fi
+  fi
 
-elf_check() { "$python" "$(dirname "$0")/../../elf/elf_check.py" "$@"; }
-needed=$(elf_check needed "$program")
-if [[ $linkage == shared && $needed != *libprogname.so.1* ]]; then
-  fail "the program does not need libprogname.so.1: $needed"
-elif [[ $linkage == static && $needed == *libprogname* ]]; then
-  fail "a static link still needs $needed"
-else
-  pass "linked $linkage"
-fi
-interpreter=$(elf_check interpreter "$program")
-if [[ $interpreter == "$ABI_LOADER" ]] && grep -qxF "$ABI_LIBC_NEEDED" <<<"$needed"; then
-  pass "asks for the loader $ABI_LOADER and needs $ABI_LIBC_NEEDED"
-else
-  fail "asks for the loader '$interpreter' and needs '$(paste -sd' ' <<<"$needed")'; expected $ABI_LOADER and $ABI_LIBC_NEEDED"
-fi
-if grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
-  fail "the program needs the C++ runtime or libm: it was not linked as C: $needed"
-else
-  pass "linked as C, with no C++ runtime"
-fi
+  run=("$file")
+  library_path=$library_dir
+  if ((${#emulator[@]})); then
+    # Ahead of any library path the emulator already sets for the target.
+    for argument in "${emulator[@]}"; do
+      [[ $argument != LD_LIBRARY_PATH=* ]] || library_path+=:${argument#LD_LIBRARY_PATH=}
+    done
+    run=("${emulator[@]}")
+    [[ -z $library_path ]] || run+=(-E "LD_LIBRARY_PATH=$library_path")
+    run+=("$file")
+  fi
+  (
+    [[ -z $library_dir ]] || export LD_LIBRARY_PATH=$library_dir
+    "${run[@]}"
+  ) >"$file.stdout" 2>"$file.stderr" || status=$?
+  local want_stdout=${stdout//\{program\}/$name} want_stderr=${stderr//\{program\}/$name}
+  if ((status != 0)); then
+    fail "$what: exited with $status"
+  elif [[ $stdout != - && $(<"$file.stdout") != "$want_stdout" ]]; then
+    fail "$what: printed other than '$want_stdout'"
+  elif [[ $stderr != - && $(<"$file.stderr") != "$want_stderr" ]]; then
+    fail "$what: reported other than '$want_stderr'"
+  else
+    pass "$what: ran and printed what it should"
+    return
+  fi
+  echo "--- stdout"; cat "$file.stdout"
+  echo "--- stderr"; cat "$file.stderr"
+}
 
-run=("$program")
-if ((${#emulator[@]})); then
-  # Ahead of any library path the emulator already sets for the target.
-  library_path=$prefix/$libdir
-  for argument in "${emulator[@]}"; do
-    [[ $argument == LD_LIBRARY_PATH=* ]] && library_path+=:${argument#LD_LIBRARY_PATH=}
+sources_list=$sources
+for build_system in "${build_systems[@]}"; do
+  build=$work/$build_system
+  case $build_system in
+    cmake) build_cmake "$build" ;;
+    pkg-config) build_pkg_config "$build" ;;
+    built:*) build=${build_system#built:} ;;
+    *) usage_error "consumer.sh" "no build system '$build_system': cmake, pkg-config or built:DIR" ;;
+  esac || { fail "$build_system: the project does not build"; continue; }
+  for linkage in "${linkages[@]}"; do
+    name=$program
+    [[ $linkage == shared ]] || name+=-$linkage
+    check_program "$build_system, $name" "$build/$name" "$linkage"
   done
-  run=("${emulator[@]}" -E "LD_LIBRARY_PATH=$library_path" "$program")
-fi
-status=0
-LD_LIBRARY_PATH=$prefix/$libdir "${run[@]}" >"$work/stdout" 2>"$work/stderr" || status=$?
-if ((status != 0)); then
-  fail "the program exited with $status"
-elif [[ $(<"$work/stdout") != $'consumer\nnamed-by-consumer' ]]; then
-  fail "the program did not print its start-up name, then the name it set"
-elif [[ $(<"$work/stderr") != "named-by-consumer: linked" ]]; then
-  fail "the C library did not report the name set"
-else
-  pass "ran: start-up name, name set, the C library's report and every edge case as expected"
-fi
-if ((failed)); then
-  echo "--- stdout"; cat "$work/stdout"
-  echo "--- stderr"; cat "$work/stderr"
-fi
-exit $failed
+done
+finish

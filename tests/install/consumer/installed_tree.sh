@@ -6,20 +6,22 @@
 # Installed where it was configured to go instead (staged with DESTDIR, as
 # a package is), the pkg-config file names that prefix literally.
 #
-#   installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR WORK CONFIGURED_PREFIX LIBDIR
-#                     INCLUDEDIR MANDIR IMPORT_CONFIGURATION PYTHON
-set -euo pipefail
-cmake=$1 build_dir=$2 source_dir=$3 work=$4 configured_prefix=$5 libdir=$6 includedir=$7
-mandir=$8 import_configuration=$9 python=${10}
+#   installed_tree.sh --cmake=CMAKE --build-dir=DIR --work=DIR --configured-prefix=DIR
+#                     --libdir=DIR --includedir=DIR --mandir=DIR
+#                     --import-configuration=NAME [--python=PYTHON]
+#
+# The directories are the install's, relative to the prefix; NAME is the
+# one in the per-configuration import file's name.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "installed_tree.sh --cmake=CMAKE --build-dir=DIR --work=DIR --configured-prefix=DIR \
+  --libdir=DIR --includedir=DIR --mandir=DIR --import-configuration=NAME [--python=PYTHON]" "$@"
 prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
 
 if ! "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/stdout" 2>"$work/stderr"; then
-  fail "cmake --install failed"; cat "$work/stdout" "$work/stderr"; exit 1
+  cat "$work/stdout" "$work/stderr"
+  give_up "cmake --install failed"
 fi
 # The prefix as a pattern of itself (a build directory may be named c++ or a+b).
 prefix_pattern=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$prefix")
@@ -89,10 +91,10 @@ else
   cat "$destdir$configured_prefix/$libdir/pkgconfig/libprogname.pc"
 fi
 
-runpath=$("$python" "$source_dir/tests/elf/elf_check.py" runpath "$prefix/$libdir/libprogname.so.1.0.0")
+runpath=$(elf_check runpath "$prefix/$libdir/libprogname.so.1.0.0")
 if [[ -n $runpath ]]; then
   fail "the installed shared library carries a run-time search path"
 else
   pass "the installed shared library carries no run-time search path"
 fi
-exit $failed
+finish

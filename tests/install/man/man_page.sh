@@ -3,16 +3,16 @@
 # A man page formats with no warning at all, for print and for a terminal:
 # groff prints nothing when the page is clean.
 #
-#   man_page.sh GROFF PAGE
-set -euo pipefail
-groff=$1 page=$2
-failed=0
+#   man_page.sh --groff=GROFF --page=PAGE
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "man_page.sh --groff=GROFF --page=PAGE" "$@"
 for device in "" -Tutf8; do
+  # shellcheck disable=SC2086 # no device is no word
   if output=$("$groff" -mdoc -t -ww -z $device "$page" 2>&1) && [[ -z $output ]]; then
-    echo "ok: $(basename "$page") ${device:-(default device)}"
+    pass "$(basename "$page") ${device:-(default device)}"
   else
-    printf 'FAIL: groff -mdoc -t -ww -z %s %s\n%s\n' "$device" "$page" "$output"
-    failed=1
+    fail "groff -mdoc -t -ww -z $device $page"
+    echo "$output"
   fi
 done
-exit $failed
+finish

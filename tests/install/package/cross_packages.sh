@@ -8,18 +8,19 @@
 # are met too. Every set is lintian-clean, holds its files, says
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
-# Up to nproc builds run at once, one job each (JOBS sets how many). Run
-# as root, it installs what is missing, as scripts/run-tests.sh does, musl's
+# Up to nproc builds run at once, one job each (N sets how many). Run as
+# root, it installs what is missing, as scripts/run-tests.sh does, musl's
 # packages of foreign architectures among them: the builds run with those
 # architectures added, as on any machine that ran the tests, and show they
 # change nothing for a cross build, its Build-Depends or lintian.
 #
-#   cross_packages.sh [WORK]   WORK defaults to build/cross-packages in the tree
+#   cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH...]
 #
-# ARCHITECTURES="arm64 ..." builds those alone.
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
-work=${1:-$source_dir/build/cross-packages}
+# DIR defaults to build/cross-packages; each --arch (arm64, ...) builds
+# that architecture alone, instead of every one.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH...]" "$@"
+: "${work:=$source_dir/build/cross-packages}"
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
 require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
@@ -28,9 +29,7 @@ require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
 source "$source_dir/tests/install/package/package_checks.sh"
 architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
                sparc64 ppc64 powerpc m68k hppa alpha sh4 x32)
-if [[ -n ${ARCHITECTURES:-} ]]; then
-  read -ra architectures <<<"$ARCHITECTURES"
-fi
+((${#arch[@]} == 0)) || architectures=("${arch[@]}")
 
 # The foreign architectures musl's packages need are dpkg's before any build.
 foreign=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
@@ -38,14 +37,13 @@ missing_foreign=0
 for item in "${MUSL_TOOLS[@]}"; do
   package=${item#*:}
   [[ $package == *:* ]] || continue
-  arch=${package#*:}
-  if [[ $foreign != *" $arch "* ]]; then
-    fail "dpkg has no foreign architecture $arch, which $package needs"
+  if [[ $foreign != *" ${package#*:} "* ]]; then
+    fail "dpkg has no foreign architecture ${package#*:}, which $package needs"
     missing_foreign=1
   fi
 done
 ((missing_foreign)) || pass "the builds run with dpkg's foreign architectures:${foreign% }"
-jobs=${JOBS:-$(nproc)}
+: "${jobs:=$(nproc)}"
 
 # What the tests of ARCH's build run, from its ABI entry.
 tests_of() {
@@ -145,5 +143,4 @@ if grep -q '^FAIL: .*: dpkg-buildpackage' "$work"/*-tests.report; then
 else
   check_shared_paths
 fi
-echo "cross packages: $passes passed, $failures failed"
-((failures == 0))
+finish

@@ -2,22 +2,15 @@
 # shellcheck shell=bash
 # What the package tests share: building the tree's packages for an
 # architecture, and the checks every built set must pass (lintian, the
-# files each package holds, its control fields). Sourced by a script that
-# has set source_dir, the tree.
+# files each package holds, its control fields). Sourced by a test script
+# after tests/lib/testlib.sh.
 
-: "${source_dir:?the caller sets source_dir}"
+: "${source_dir:?tests/lib/testlib.sh sets source_dir}"
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 host_arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 packages=(libprogname1 libprogname-dev)
 
-passes=0 failures=0
-pass() { echo "ok: $1"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-
 multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
-
-# The tree's ELF reader (tests/elf/elf_check.py), any architecture's files.
-elf_check() { "${PROGNAME_ELF_PYTHON:-/usr/bin/python3}" "$source_dir/tests/elf/elf_check.py" "$@"; }
 
 # The Debian package of the architecture's C library, named after the
 # SONAME in its ABI entry: libc.so.6 is libc6, libc.so.6.1 libc6.1.
@@ -26,16 +19,6 @@ libc_package_of() {
   soname=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
     -DFACT=ABI_LIBC_NEEDED -P "$source_dir/tests/install/package/abi_fact.cmake") || return 1
   echo "${soname%%.so.*}${soname#*.so.}"
-}
-
-# Logs a command's output to a file, and shows it if the command fails.
-run_logged() {
-  local log=$1
-  shift
-  if "$@" >"$log" 2>&1; then return 0; fi
-  echo "--- $* failed; $log:"
-  tail -n 60 "$log"
-  return 1
 }
 
 # copy_tree DIR: the tree's working copy, its ignored files left out, in

@@ -13,12 +13,10 @@
 # A cross build without its compiler names the package to install. Every
 # other architecture's packages are tests/install/package/cross_packages.sh's.
 #
-#   package_test.sh [WORK]     WORK defaults to build/package in the tree
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
-work=${1:-$source_dir/build/package}
-project=$source_dir/tests/install/consumer/project
-support=$source_dir/tests/support
+#   package_test.sh [--work=DIR]     DIR defaults to build/package in the tree
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "package_test.sh [--work=DIR]" "$@"
+: "${work:=$source_dir/build/package}"
 # shellcheck source=tests/install/package/package_checks.sh
 source "$source_dir/tests/install/package/package_checks.sh"
 cross_arch=sparc64
@@ -57,56 +55,29 @@ check_shared_paths() {
   ((mismatched)) || pass "files both architectures install are identical"
 }
 
-# check_program PROGRAM LINKAGE [EMULATOR...]: what it needs and what it
-# prints are those of the consumer project's program.
-check_program() {
-  local program=$1 linkage=$2 needed status=0
-  shift 2
-  needed=$(elf_check needed "$program") || { fail "$program: its dynamic section cannot be read"; return; }
-  if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
-     [[ $linkage == static && $needed == *libprogname* ]]; then
-    fail "$program is not linked $linkage: needs ${needed//$'\n'/ }"
-  elif grep -qE '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
-    fail "$program needs the C++ runtime: ${needed//$'\n'/ }"
-  fi
-  "$@" "$program" >"$program.stdout" 2>"$program.stderr" || status=$?
-  if ((status == 0)) && [[ $(<"$program.stdout") == $'consumer\nnamed-by-consumer' &&
-        $(<"$program.stderr") == "named-by-consumer: linked" ]]; then
-    pass "$(basename "$(dirname "$program")"): linked $linkage as C, ran as expected"
+# consumer NAME ARGUMENT...: a run of the consumer driver against the
+# packages' files (the ARGUMENTs say where they are and what to build),
+# logged as NAME in the work directory. By default it builds the README's
+# example with CMake and pkg-config, shared and static, and runs it.
+consumer() {
+  local name=$1
+  shift
+  if bash "$source_dir/tests/install/consumer/consumer.sh" --work="$work/consumers/$name" \
+      --generator=Ninja "$@" >"$work/consumers/$name.log" 2>&1; then
+    pass "$name: $(grep -c '^ok:' "$work/consumers/$name.log") checks of the built programs hold"
   else
-    fail "$program exited with $status; stdout and stderr:"
-    cat "$program.stdout" "$program.stderr"
+    fail "$name:"; grep -v '^ok:' "$work/consumers/$name.log"
   fi
 }
 
-# cmake_consumer NAME LINKAGE EXPECTED_DIR CONFIGURE_OPTION...: the consumer
-# project configured and built; find_package must have found EXPECTED_DIR.
-cmake_consumer() {
-  local name=$1 linkage=$2 expected_dir=$3 build=$work/consumers/$1 found
-  shift 3
-  rm -rf "$build"
-  mkdir -p "$build"
-  run_logged "$build/configure.log" cmake -S "$project" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DPROGNAME_LINKAGE="$linkage" "$@" || { fail "$name: configure"; return 1; }
-  found=$(sed -n 's/^progname_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-  [[ $found == "$expected_dir" ]] || fail "$name: find_package found $found, expected $expected_dir"
-  run_logged "$build/build.log" cmake --build "$build" || { fail "$name: build"; return 1; }
-}
-
-pkg_config_consumer() {
-  local name=$1 cc=$2 build=$work/consumers/$1
-  shift 2
-  mkdir -p "$build"
-  # shellcheck disable=SC2046 # the flags are words
-  run_logged "$build/build.log" "$cc" -Wall -Wextra -Werror -Wl,--no-as-needed \
-    -I"$support" "$project/consumer.c" $(pkg-config --cflags --libs libprogname) \
-    -o "$build/consumer" || { fail "$name: build"; return 1; }
-}
+# The edge table through the packages' header and libraries alone.
+edge_table=(--build-systems=pkg-config --program=edge_table --sources=tests/libc/gen/edge_table.c
+  --stdout=- --stderr=- --cflags="-I$source_dir/tests/support")
 
 # Whatever happened, the host packages this test installed are removed.
 installed_host_packages=0
 # shellcheck disable=SC2317 # run by the EXIT trap
-finish() {
+remove_host_packages() {
   local status=$?
   if ((installed_host_packages)); then
     if dpkg_waiting --purge "${packages[@]}" &&
@@ -116,10 +87,10 @@ finish() {
       fail "the host packages could not be removed"
     fi
   fi
-  echo "packages: $passes passed, $failures failed"
-  ((status == 0 && failures == 0)) || exit 1
+  ((status == 0)) || fail "stopped with status $status"
+  finish
 }
-trap finish EXIT
+trap remove_host_packages EXIT
 
 use_host_packages() {
   local ma cmake_dir
@@ -135,15 +106,12 @@ use_host_packages() {
     { fail "dpkg -i of the host packages"; return; }
   pass "host packages installed with dpkg -i"
 
-  local linkage
-  for linkage in shared static; do
-    cmake_consumer "cmake-system-$linkage" "$linkage" "$cmake_dir" &&
-    check_program "$work/consumers/cmake-system-$linkage/consumer" "$linkage"
-  done
+  consumer example-system --package-dir="$cmake_dir"
+  consumer edge-table-system "${edge_table[@]}"
   if [[ $(readlink -f /lib) == /usr/lib ]]; then
-    cmake_consumer cmake-through-lib shared "/lib/$ma/cmake/progname" \
-      -Dprogname_DIR="/lib/$ma/cmake/progname" &&
-    check_program "$work/consumers/cmake-through-lib/consumer" shared
+    consumer example-through-lib --build-systems=cmake --linkages=shared \
+      --cmake-option=-Dprogname_DIR="/lib/$ma/cmake/progname" \
+      --package-dir="/lib/$ma/cmake/progname"
   else
     fail "/lib is not a link to usr/lib: this is not a merged-/usr system"
   fi
@@ -155,12 +123,6 @@ use_host_packages() {
     pass "pkg-config names the system install with -lprogname alone"
   else
     fail "pkg-config --cflags --libs libprogname prints '${flags[*]}', expected '-lprogname'"
-  fi
-  if (unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
-      pkg_config_consumer pkg-config-system cc); then
-    check_program "$work/consumers/pkg-config-system/consumer" shared
-  else
-    failures=$((failures + 1))
   fi
 
   local page
@@ -175,7 +137,7 @@ use_host_packages() {
 }
 
 use_cross_packages() {
-  local ma root=$work/$cross_arch-root linkage package library_path
+  local ma root=$work/$cross_arch-root package
   ma=$(multiarch_of "$cross_arch")
   rm -rf "$root"
   mkdir -p "$root/usr/bin" "$root/usr/lib" "$root/usr/sbin"
@@ -183,17 +145,10 @@ use_cross_packages() {
   for package in "${packages[@]}"; do
     dpkg -x "$work/$cross_arch/${package}_${version}_$cross_arch.deb" "$root"
   done
-  library_path=LD_LIBRARY_PATH=$root/usr/lib/$ma:$cross_sysroot/lib
-  for linkage in shared static; do
-    cmake_consumer "cmake-$cross_arch-$linkage" "$linkage" "$root/usr/lib/$ma/cmake/progname" \
-      -DCMAKE_TOOLCHAIN_FILE="$cross_toolchain" -DCMAKE_FIND_ROOT_PATH="$root" &&
-    check_program "$work/consumers/cmake-$cross_arch-$linkage/consumer" "$linkage" \
-      "${cross_emulator[@]}" -E "$library_path"
-  done
-  PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$ma/pkgconfig \
-    pkg_config_consumer "pkg-config-$cross_arch" "$ma-gcc" &&
-  check_program "$work/consumers/pkg-config-$cross_arch/consumer" shared \
-    "${cross_emulator[@]}" -E "$library_path"
+  local where=(--sysroot="$root" --libdir="usr/lib/$ma" --toolchain="$cross_toolchain"
+    --cc="$ma-gcc" -- "${cross_emulator[@]}" -E "LD_LIBRARY_PATH=$root/usr/lib/$ma:$cross_sysroot/lib")
+  consumer "example-$cross_arch" --package-dir="$root/usr/lib/$ma/cmake/progname" "${where[@]}"
+  consumer "edge-table-$cross_arch" "${edge_table[@]}" "${where[@]}"
 }
 
 # The source package as the archive would take it: lintian reads all of
@@ -248,7 +203,7 @@ check_missing_cross_compiler() {
 }
 
 rm -rf "$work/consumers"
-mkdir -p "$work"
+mkdir -p "$work/consumers"
 build_packages "$cross_arch" "$work/$cross_arch" -Jauto >"$work/cross-build.out" 2>&1 &
 cross_build=$!
 if build_packages "$host_arch" "$work/$host_arch" -Jauto; then

@@ -7,15 +7,15 @@
 # program built prints what the README's output ("<!-- output of ./tool -->")
 # shows, under its own name.
 #
-#   readme_examples.sh SOURCE_DIR STAGE LIBDIR WORK C_COMPILER CMAKE GENERATOR PYTHON
+#   readme_examples.sh --stage=DIR --libdir=DIR --work=DIR --cc=CC --cmake=CMAKE
+#                      --generator=G [--python=PYTHON]
 #
-# PYTHON runs the ELF reader, tests/elf/elf_check.py.
-set -euo pipefail
-source_dir=$1 stage=$2 libdir=$3 work=$4 c_compiler=$5 cmake=$6 generator=$7 python=$8
+# DIR is the installed tree and its library directory relative to it.
+# The programs are checked as the consumer driver checks the ones it builds.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "readme_examples.sh --stage=DIR --libdir=DIR --work=DIR --cc=CC --cmake=CMAKE \
+  --generator=G [--python=PYTHON]" "$@"
 readme=$source_dir/README.md
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
 
 # The fenced block after the marker line MARKER.
 block() {
@@ -40,41 +40,33 @@ done
 
 commands=$(block commands)
 expected=$(block "output of ./tool")
-if [[ -z $commands || -z $expected ]]; then
-  fail "README.md has no commands or no output block"
-  exit 1
-fi
+[[ -n $commands && -n $expected ]] || give_up "README.md has no commands or no output block"
 
 rm -rf "$work"
 mkdir -p "$work/examples" "$work/bin"
 cp -r "$source_dir/examples/tool" "$work/examples/"
 # The README's cc and cmake are the build's.
-printf '#!/bin/sh\nexec %q "$@"\n' "$c_compiler" >"$work/bin/cc"
+printf '#!/bin/sh\nexec %q "$@"\n' "$cc" >"$work/bin/cc"
 printf '#!/bin/sh\nexec %q "$@"\n' "$cmake" >"$work/bin/cmake"
 chmod +x "$work/bin/cc" "$work/bin/cmake"
 commands=${commands//\/opt\/progname\/lib/$stage/$libdir}
 commands=${commands//\/opt\/progname/$stage}
-if (cd "$work" && PATH=$work/bin:$PATH CC=$c_compiler CMAKE_GENERATOR=$generator \
+if (cd "$work" && PATH=$work/bin:$PATH CC=$cc CMAKE_GENERATOR=$generator \
     bash -euo pipefail -c "$commands") >"$work/commands.log" 2>&1; then
   pass "the README's commands build the example against the installed tree"
 else
-  fail "the README's commands fail:"; cat "$work/commands.log"; exit 1
+  cat "$work/commands.log"
+  give_up "the README's commands fail"
 fi
 
-for program in build-tool/tool build-tool/tool-static tool tool-static; do
-  needed=$("$python" "$source_dir/tests/elf/elf_check.py" needed "$work/$program")
-  if [[ $program == *-static ]]; then
-    [[ $needed != *libprogname* ]] || fail "$program, linked static, needs $needed"
-  else
-    [[ $needed == *libprogname.so.1* ]] || fail "$program does not need libprogname.so.1"
-  fi
-  status=0
-  output=$(cd "$work" && LD_LIBRARY_PATH=$stage/$libdir "./$program" 2>"$work/stderr") || status=$?
-  output+=$'\n'$(<"$work/stderr")
-  if ((status == 0)) && [[ $output == "${expected/started as tool/started as ${program##*/}}" ]]; then
-    pass "$program prints what the README shows"
-  else
-    fail "$program exited with $status and printed:"; echo "$output"
-  fi
-done
-exit $failed
+# The output block: the program's standard output, then what warnx reports.
+# The cmake build's programs are in build-tool, the direct ones beside it.
+if bash "$source_dir/tests/install/consumer/consumer.sh" --work="$work/checks" \
+    --build-systems="built:$work/build-tool,built:$work" --prefix="$stage" --libdir="$libdir" \
+    --python="$python" --stdout="$(head -n 1 <<<"${expected/started as tool/started as {program\}}")" \
+    --stderr="$(tail -n +2 <<<"$expected")"; then
+  pass "each program the commands build prints what the README shows"
+else
+  fail "a program the commands build does not print what the README shows"
+fi
+finish

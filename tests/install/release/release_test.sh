@@ -8,33 +8,20 @@
 # no test tool at all, and stops at each missing test tool with one line
 # naming the package. Then the RPM packages (rpm_test.sh).
 #
-#   tests/install/release/release_test.sh
+#   tests/install/release/release_test.sh [--work=DIR]
 #
-# The work goes to build/release (PROGNAME_RELEASE_WORK moves it); the
-# unpacked tarball to a directory under /tmp, outside any git checkout.
-set -euo pipefail
-cd "$(dirname "$0")/../../.."
+# The work goes to DIR, build/release by default; the unpacked tarball to a
+# directory under /tmp, outside any git checkout.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "release_test.sh [--work=DIR]" "$@"
+cd "$source_dir"
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RELEASE_TOOLS[@]}" "${RPM_TOOLS[@]}" make:make
-source_dir=$(pwd)
-work=$(realpath -m "${PROGNAME_RELEASE_WORK:-build/release}")
+work=$(realpath -m "${work:-build/release}")
 rm -rf "$work"
 mkdir -p "$work"
 outside=$(mktemp -d /tmp/libprogname-release.XXXXXX)
 trap 'rm -rf "$outside"' EXIT
-
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
-run_logged() { # LOG COMMAND...
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    fail "$* (log: $log)"
-    tail -n 40 "$log"
-    return 1
-  fi
-}
 
 # The release from this checkout, and from a fresh clone of it made
 # under another umask and time zone a second later: checkout times, path
@@ -98,14 +85,19 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-4}
 # packages that the case leaves out hidden from it (without_packages.sh):
 # Debian's libgtest-dev needs googletest, but another system may have
 # either alone.
-without() { "$source_dir/tests/install/release/without_packages.sh" "$@"; }
+without() { # PACKAGE... -- COMMAND...
+  local packages=()
+  while [[ $1 != -- ]]; do packages+=("$1"); shift; done
+  "$source_dir/tests/install/release/without_packages.sh" --packages="$(IFS=,; echo "${packages[*]}")" "$@"
+}
 plain_build() { # NAME EXPECTED-CONFIGURE-LINE HIDDEN-PACKAGE...
   local name=$1 expected=$2 build=build-$1
   shift 2
   (cd "$src" &&
     run_logged "$work/$name-configure.log" without "$@" -- cmake -B "$build" &&
     run_logged "$work/$name-build.log" without "$@" -- cmake --build "$build" &&
-    run_logged "$work/$name-ctest.log" without "$@" -- ctest --test-dir "$build" --output-on-failure) || return 0
+    run_logged "$work/$name-ctest.log" without "$@" -- ctest --test-dir "$build" --output-on-failure) ||
+    { fail "$name: outside git, cmake -B, cmake --build or ctest"; return 0; }
   if grep -qF -- "$expected" "$work/$name-configure.log"; then
     pass "outside git, cmake -B, cmake --build, ctest pass: $name ($(grep -E '^[0-9]+% tests passed' "$work/$name-ctest.log"))"
   else
@@ -131,6 +123,8 @@ if run_logged "$work/no-tests-configure.log" "${no_tests[@]}" \
    run_logged "$work/no-tests-install.log" "${no_tests[@]}" \
       cmake --install "$outside/build-no-tests" --prefix "$outside/no-tests-prefix"; then
   pass "-DBUILD_TESTING=OFF configures, builds and installs with no test tool nor GoogleTest"
+else
+  fail "-DBUILD_TESTING=OFF with no test tool nor GoogleTest: configure, build or install"
 fi
 
 # Each test tool's packages hidden alone: configure stops with one line
@@ -163,5 +157,9 @@ done
 
 # The RPM packages, from the same tarball.
 echo "=== RPM packages ==="
-PATH=${PATH#"$outside/no-git:"} tests/install/release/rpm_test.sh "$tarball" || failed=1
-exit $failed
+if PATH=${PATH#"$outside/no-git:"} tests/install/release/rpm_test.sh --tarball="$tarball"; then
+  pass "the RPM packages"
+else
+  fail "the RPM packages"
+fi
+finish

@@ -5,19 +5,20 @@
 # used there by the README's example project, with CMake and pkg-config,
 # shared and static.
 #
-#   tests/install/release/rpm_test.sh [TARBALL]
+#   tests/install/release/rpm_test.sh [--tarball=FILE] [--work=DIR]
 #
-# TARBALL defaults to a fresh scripts/release.sh of the last commit. The
-# work goes to build/rpm (PROGNAME_RPM_WORK moves it).
-set -euo pipefail
-cd "$(dirname "$0")/../../.."
+# FILE defaults to a fresh scripts/release.sh of the last commit; DIR, where
+# the work goes, to build/rpm.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "rpm_test.sh [--tarball=FILE] [--work=DIR]" "$@"
+cd "$source_dir"
 source scripts/lib/require.sh
 require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${RPM_TOOLS[@]}"
-work=$(realpath -m "${PROGNAME_RPM_WORK:-build/rpm}")
+work=$(realpath -m "${work:-build/rpm}")
 rm -rf "$work"
 mkdir -p "$work"
-if (($#)); then
-  tarball=$(realpath "$1")
+if [[ -n $tarball ]]; then
+  tarball=$(realpath "$tarball")
 else
   tarball=$(scripts/release.sh "$work/release")
 fi
@@ -25,19 +26,6 @@ name=$(basename "$tarball" .tar.gz)
 version=${name#libprogname-}
 tar -xzf "$tarball" -C "$work" "$name/packaging/rpm" "$name/examples/tool"
 spec_file=$work/$name/packaging/rpm/libprogname.spec
-
-failed=0
-pass() { echo "ok: $1"; }
-fail() { echo "FAIL: $1"; failed=1; }
-run_logged() { # LOG COMMAND...
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "FAIL: $*"
-    tail -n 60 "$log"
-    exit 1
-  fi
-}
 
 # rpm's database here holds none of the build dependencies (they come as
 # Debian packages), hence --nodeps. Debian's rpm runs brp-compress, a bash
@@ -49,7 +37,7 @@ run_logged "$work/rpmbuild.log" rpmbuild -tb --nodeps \
   --define "_topdir $work" --define "_smp_mflags -j$jobs" \
   --define "__brp_compress bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
   --define "_build_id_links none" \
-  "$tarball"
+  "$tarball" || give_up "rpmbuild -tb"
 pass "rpmbuild -tb builds the packages from the tarball and their %check passes"
 grep -E '^[0-9]+% tests passed' "$work/rpmbuild.log" || true
 
@@ -107,35 +95,13 @@ mkdir -p "$root"
 for rpm_file in "${rpms[@]}"; do
   (cd "$root" && rpm2cpio "$rpm_file" | cpio -idm --quiet)
 done
-example=$work/$name/examples/tool
-run_logged "$work/tool-cmake.log" cmake -S "$example" -B "$work/tool-cmake" \
-  -DCMAKE_PREFIX_PATH="$root/usr"
-run_logged "$work/tool-cmake-build.log" cmake --build "$work/tool-cmake"
-cc=$(command -v cc)
-export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root$libdir/pkgconfig
-# shellcheck disable=SC2046 # the flags are words
-run_logged "$work/tool-pkg-config.log" "$cc" -Wall -Wextra -Werror "$example/tool.c" \
-  $(pkg-config --cflags --libs libprogname) -o "$work/tool"
-# shellcheck disable=SC2046
-run_logged "$work/tool-pkg-config-static.log" "$cc" -Wall -Wextra -Werror "$example/tool.c" \
-  $(pkg-config --cflags libprogname) \
-  -Wl,-Bstatic $(pkg-config --libs --static libprogname) -Wl,-Bdynamic -o "$work/tool-static"
-
-for program in tool-cmake/tool tool-cmake/tool-static tool tool-static; do
-  needed=$("${PROGNAME_ELF_PYTHON:-/usr/bin/python3}" tests/elf/elf_check.py needed "$work/$program")
-  if [[ $program == *static ]]; then linkage=static; else linkage=shared; fi
-  if [[ $linkage == shared && $needed != *libprogname.so.1* ]] ||
-     [[ $linkage == static && $needed == *libprogname* ]]; then
-    fail "$program is not linked $linkage: needs $(paste -sd' ' <<<"$needed")"
-    continue
-  fi
-  status=0
-  LD_LIBRARY_PATH=$root$libdir "$work/$program" >"$work/stdout" 2>"$work/stderr" || status=$?
-  if ((status == 0)) && [[ $(<"$work/stdout") == "started as ${program##*/}" &&
-      $(<"$work/stderr") == "tool-helper: now tool-helper" ]]; then
-    pass "$program, linked $linkage against the staged packages, runs and reports its names"
-  else
-    fail "$program exited with $status, printed:"; cat "$work/stdout" "$work/stderr"
-  fi
-done
-exit $failed
+# The example project of the tarball: its own copy, as the packages' users
+# have it.
+if bash tests/install/consumer/consumer.sh --work="$work/consumers" \
+    --project="$work/$name/examples/tool" --sysroot="$root" --libdir="${libdir#/}" \
+    >"$work/consumers.log" 2>&1; then
+  pass "the example project, built against the staged packages with CMake and pkg-config, shared and static, runs and reports its names"
+else
+  fail "the example project against the staged packages:"; grep -v '^ok:' "$work/consumers.log"
+fi
+finish

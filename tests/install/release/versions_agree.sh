@@ -6,23 +6,23 @@
 # as a program's #if reads it), pkg-config file, CMake package version file
 # and man pages.
 #
-#   versions_agree.sh VERSION SOURCE_DIR STAGE_DIR INCLUDEDIR LIBDIR MANDIR CMAKE
-#                     C_COMPILER CXX_COMPILER [C_FLAGS [CXX_FLAGS]]
+#   versions_agree.sh --version=VERSION --stage=DIR --includedir=DIR --libdir=DIR
+#                     --mandir=DIR --cmake=CMAKE --cc=CC --cxx=CXX
+#                     [--cflags=FLAGS] [--cxxflags=FLAGS]
 #
-# The flags are the build's flags for each language, as one word.
-set -euo pipefail
-version=$1 source_dir=$2 stage=$3 includedir=$4 libdir=$5 mandir=$6 cmake=$7
-c_compiler=$8 cxx_compiler=$9
-read -ra c_flags <<<"${10:-}"
-read -ra cxx_flags <<<"${11:-}"
-failed=0
+# DIR is the installed tree and its directories relative to it; the flags
+# are the build's flags for each language, as one word.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "versions_agree.sh --version=VERSION --stage=DIR --includedir=DIR --libdir=DIR \
+  --mandir=DIR --cmake=CMAKE --cc=CC --cxx=CXX [--cflags=FLAGS] [--cxxflags=FLAGS]" "$@"
+read -ra c_flags <<<"$cflags"
+read -ra cxx_flags <<<"$cxxflags"
 
 agrees() { # WHAT FOUND
   if [[ $2 == "$version" ]]; then
-    echo "ok: $1 says $version"
+    pass "$1 says $version"
   else
-    echo "FAIL: $1 says '${2}', the project version is $version"
-    failed=1
+    fail "$1 says '${2}', the project version is $version"
   fi
 }
 
@@ -77,17 +77,16 @@ cat >"$probe_dir/version.c" <<C
 C
 for language in c c++; do
   if [[ $language == c ]]; then
-    compile=("$c_compiler" "${c_flags[@]}")
+    compile=("$cc" "${c_flags[@]}")
   else
-    compile=("$cxx_compiler" "${cxx_flags[@]}")
+    compile=("$cxx" "${cxx_flags[@]}")
   fi
   if output=$("${compile[@]}" -x "$language" -fsyntax-only -Werror -I "$stage/$includedir" \
       "$probe_dir/version.c" 2>&1); then
-    echo "ok: <progname.h> in $language: #if sees version $version"
+    pass "<progname.h> in $language: #if sees version $version"
   else
-    echo "FAIL: <progname.h> in $language does not give version $version to #if:"
+    fail "<progname.h> in $language does not give version $version to #if:"
     echo "$output"
-    failed=1
   fi
 done
-exit $failed
+finish

@@ -6,18 +6,15 @@
 # looks, can find them. The machine's own directories are left as they are.
 # Needs root (unshare, mount).
 #
-#   without_packages.sh PACKAGE... -- COMMAND...
-set -euo pipefail
-packages=()
-while (($#)) && [[ $1 != -- ]]; do
-  packages+=("$1")
-  shift
-done
-if (($# < 2 || ${#packages[@]} == 0)); then
-  echo "usage: $0 PACKAGE... -- COMMAND..." >&2
-  exit 2
-fi
-shift
+#   without_packages.sh --packages=LIST -- COMMAND...
+#
+# LIST is comma-separated.
+source "$(dirname "$0")/../../lib/testlib.sh"
+usage="without_packages.sh --packages=LIST -- COMMAND..."
+parse_args "$usage" "$@"
+IFS=, read -ra package_list <<<"$packages"
+((${#rest[@]} && ${#package_list[@]})) || usage_error "$usage" "no packages or no command"
+set -- "${rest[@]}"
 
 # The overlay's layers are on a tmpfs that goes with the namespace; only its
 # mount point is made and removed out here.
@@ -25,14 +22,14 @@ if [[ -z ${PROGNAME_WITHOUT_PACKAGES_LAYER:-} ]]; then
   layer=$(mktemp -d /tmp/without-packages.XXXXXX)
   status=0
   unshare --mount --propagation private env PROGNAME_WITHOUT_PACKAGES_LAYER="$layer" \
-    "$0" "${packages[@]}" -- "$@" || status=$?
+    "$0" --packages="$packages" -- "$@" || status=$?
   rmdir "$layer"
   exit $status
 fi
 
 # A package that is not installed is hidden already.
 paths=()
-for package in "${packages[@]}"; do
+for package in "${package_list[@]}"; do
   if dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed; then
     mapfile -t -O "${#paths[@]}" paths < <(dpkg -L "$package" | grep '^/')
   fi
@@ -70,7 +67,7 @@ for path in "${hidden[@]}"; do
   fi
 done
 if ((${#hidden[@]} == 0)); then
-  echo "error: ${packages[*]} have no files installed to hide" >&2
+  echo "error: ${package_list[*]} have no files installed to hide" >&2
   exit 1
 fi
 exec "$@"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "guarded_buffer.h"
+#include "guarded_pages.h"
 #include "progname_cases.h"
 
 namespace {

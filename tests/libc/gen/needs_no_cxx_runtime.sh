@@ -3,16 +3,17 @@
 # Fails if PROGRAM needs the C++ runtime or the maths library a C++ link
 # brings along (libstdc++, libm).
 #
-#   needs_no_cxx_runtime.sh PYTHON PROGRAM
+#   needs_no_cxx_runtime.sh --program=PROGRAM [--python=PYTHON]
 #
-# PYTHON runs the ELF reader, tests/elf/elf_check.py.
-set -euo pipefail
-python=$1 program=$2
-needed=$("$python" "$(dirname "$0")/../../elf/elf_check.py" needed "$program")
-[[ -n $needed ]] || { echo "FAIL: no NEEDED entries read from $program"; exit 1; }
-echo "NEEDED: $(echo $needed)"
+# PYTHON runs the ELF reader.
+source "$(dirname "$0")/../../lib/testlib.sh"
+parse_args "needs_no_cxx_runtime.sh --program=PROGRAM [--python=PYTHON]" "$@"
+needed=$(elf_check needed "$program")
+[[ -n $needed ]] || give_up "no NEEDED entries read from $program"
+echo "NEEDED: $(paste -sd' ' <<<"$needed")"
 if grep -E '^lib(stdc\+\+|m)\.so' <<<"$needed"; then
-  echo "FAIL: $program was linked with the C++ compiler's libraries"
-  exit 1
+  fail "$program was linked with the C++ compiler's libraries"
+else
+  pass "needs no C++ runtime"
 fi
-echo "ok: needs no C++ runtime"
+finish

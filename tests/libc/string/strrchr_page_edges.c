@@ -7,6 +7,13 @@
  * different paths, and the bytes after the terminator are slashes, so a
  * match past the end is there to be wrongly found. Every answer comes from
  * one byte loop over the bytes as laid out.
+ *
+ * The pages sit at every position a page can take within the largest page
+ * size: there the strings up to a few vectors long, which are the ones
+ * whose loads a wrongly assumed page size sends across; at the first
+ * position every length. c is passed in each of its encodings (c, c - 256,
+ * c + 256), all of them for every c, and in turn by length for the slash
+ * of the long shapes.
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -27,6 +34,13 @@ enum { kGaps = 16 };
 enum { kMaxTail = 64 };
 /* Lengths at which every c is searched for: a few words and vectors. */
 enum { kSubsetLength = 72 };
+/* Lengths searched at every position of the pages. */
+enum { kShortLength = 2 * kGaps + 64 };
+
+/* The values of an int c that stand for the same byte: the search converts
+ * c to unsigned char. */
+static const int kEncodings[] = {0, -256, 256};
+enum { kEncodingCount = sizeof kEncodings / sizeof kEncodings[0] };
 
 struct shape {
   const char *name;
@@ -84,21 +98,47 @@ static size_t failures, checks;
 /* Offsets are from the string's start, -1 for null. */
 static ptrdiff_t offset(const char *p, const char *s) { return p == NULL ? -1 : p - s; }
 
-static void check(const char *s, int c, const char *expected, const char *where,
-                  const struct shape *shape, size_t length, size_t gap) {
-  const char *got = _libc_strrchr(s, c);
+static size_t position; /* of the pages, see guarded_pages.h */
+
+/* c (0-255) passed as encoded by kEncodings[encoding]. */
+static void check_encoded(const char *s, int c, size_t encoding, const char *expected,
+                          const char *where, const struct shape *shape, size_t length,
+                          size_t gap) {
+  const int passed = c + kEncodings[encoding];
+  const char *got = _libc_strrchr(s, passed);
   ++checks;
   if (got == expected) return;
   if (++failures <= 20)
-    fprintf(stderr, "%s %zu, %s, length %zu, c=%d: found %td, expected %td\n", where, gap,
-            shape->name, length, c, offset(got, s), offset(expected, s));
+    fprintf(stderr, "%s %zu, %s, length %zu, c=%d, pages at position %zu: found %td, expected %td\n",
+            where, gap, shape->name, length, passed, position, offset(got, s), offset(expected, s));
 }
 
-int main(void) {
-  const struct guarded_pages pages = guarded_pages_map(2);
-  const size_t max_length = pages.page_size + 128;
-  if (max_length + 1 + kGaps > (size_t)(pages.end - pages.begin)) return 2;
+/* c in every encoding. */
+static void check(const char *s, int c, const char *expected, const char *where,
+                  const struct shape *shape, size_t length, size_t gap) {
+  for (size_t encoding = 0; encoding < kEncodingCount; ++encoding)
+    check_encoded(s, c, encoding, expected, where, shape, length, gap);
+}
 
+static void search_shapes(const struct guarded_pages pages, size_t max_length);
+static void search_every_c(const struct guarded_pages pages);
+
+int main(void) {
+  const size_t positions = guarded_pages_positions();
+  for (position = 0; position < positions; ++position) {
+    struct guarded_pages pages = guarded_pages_map_at(2, position);
+    const size_t max_length = position == 0 ? pages.page_size + 128 : kShortLength;
+    if (max_length + 1 + kGaps > (size_t)(pages.end - pages.begin)) return 2;
+    search_shapes(pages, max_length);
+    if (position == 0) search_every_c(pages);
+    guarded_pages_unmap(&pages);
+  }
+  printf("%zu passed, %zu failed, pages at %zu positions\n", checks - failures, failures,
+         positions);
+  return failures == 0 ? 0 : 1;
+}
+
+static void search_shapes(const struct guarded_pages pages, size_t max_length) {
   for (size_t n = 0; n < sizeof kShapes / sizeof kShapes[0]; ++n) {
     const struct shape *shape = &kShapes[n];
 
@@ -120,7 +160,8 @@ int main(void) {
         if (shape->slash_first && length > 0) *s = '/';
         const char *expected = last_slash != NULL && last_slash >= s ? last_slash : NULL;
         if (shape->slash_first && length > 0 && expected == NULL) expected = s;
-        check(s, '/', expected, "ending before the guard by", shape, length, gap);
+        check_encoded(s, '/', length % kEncodingCount, expected, "ending before the guard by",
+                      shape, length, gap);
         *s = saved;
       }
     }
@@ -145,11 +186,15 @@ int main(void) {
         }
         s[length] = '\0';
         memset(s + length + 1, '/', tail);
-        check(s, '/', expected, "starting after the guard by", shape, length, gap);
+        check_encoded(s, '/', length % kEncodingCount, expected, "starting after the guard by",
+                      shape, length, gap);
         memcpy(s + length - (length > 0), saved, 1 + tail + (length > 0));
       }
     }
   }
+}
+
+static void search_every_c(const struct guarded_pages pages) {
   /* Every c, the terminator's zero included, on random bytes (which hold
    * each value now and then) at the short lengths, against guard pages on
    * both sides; the bytes after the terminator are c. */
@@ -170,7 +215,4 @@ int main(void) {
       }
     }
   }
-
-  printf("%zu passed, %zu failed\n", checks - failures, failures);
-  return failures == 0 ? 0 : 1;
 }

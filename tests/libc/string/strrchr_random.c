@@ -5,7 +5,9 @@
  * Each string, up to 4096 bytes, ends just before an inaccessible page or
  * starts just after one, at a random distance within 64 bytes; its bytes
  * come from an alphabet chosen per string, so slashes are sometimes dense,
- * sometimes rare, and high bytes and c itself turn up.
+ * sometimes rare, and high bytes and c itself turn up. The strings take
+ * the pages at each position within the largest page size in turn, and c is
+ * passed in every encoding.
  *
  *   strrchr_random [SEED [STRINGS]]
  */
@@ -46,10 +48,16 @@ int main(int argc, char **argv) {
   const unsigned long long seed = argc > 1 ? strtoull(argv[1], NULL, 0) : 1;
   const unsigned long strings = argc > 2 ? strtoul(argv[2], NULL, 0) : 20000;
   state = seed;
-  const struct guarded_pages pages =
-      guarded_pages_map((kMaxLength + 1 + kMaxGap) / (size_t)sysconf(_SC_PAGESIZE) + 2);
+  enum { kMaxPositions = GUARDED_PAGES_SPAN / 4096 };
+  struct guarded_pages positions[kMaxPositions];
+  const size_t position_count = guarded_pages_positions();
+  if (position_count > kMaxPositions) return 2;
+  for (size_t i = 0; i < position_count; ++i)
+    positions[i] = guarded_pages_map_at(
+        (kMaxLength + 1 + kMaxGap) / guarded_pages_page_size() + 2, i);
   unsigned long failures = 0;
   for (unsigned long n = 0; n < strings; ++n) {
+    const struct guarded_pages pages = positions[n % position_count];
     const size_t length = random_length();
     const int c = below(4) == 0 ? (int)below(256) : '/';
     /* An alphabet of up to four bytes, c and zero-free ones. */
@@ -69,14 +77,18 @@ int main(int argc, char **argv) {
     s[length] = '\0';
     /* After the terminator: c, up to the page's end or a while. */
     for (char *p = s + length + 1; p < pages.end && p < s + length + 1 + kMaxGap; ++p) *p = (char)c;
-    const char *got = _libc_strrchr(s, c);
     const char *expected = model_strrchr(s, c);
-    if (got != expected && ++failures <= 10)
-      fprintf(stderr, "seed %llu, string %lu: length %zu, c=%d, starts %td after the guard: "
-                      "found %td, expected %td\n",
-              seed, n, length, c, s - pages.begin, got == NULL ? (ptrdiff_t)-1 : got - s,
-              expected == NULL ? (ptrdiff_t)-1 : expected - s);
+    for (size_t e = 0; e < kStrrchrEncodings; ++e) {
+      const int passed = c + strrchr_encodings[e];
+      const char *got = _libc_strrchr(s, passed);
+      if (got != expected && ++failures <= 10)
+        fprintf(stderr, "seed %llu, string %lu: length %zu, c=%d, starts %td after the guard "
+                        "(position %zu): found %td, expected %td\n",
+                seed, n, length, passed, s - pages.begin, (size_t)(n % position_count),
+                got == NULL ? (ptrdiff_t)-1 : got - s,
+                expected == NULL ? (ptrdiff_t)-1 : expected - s);
+    }
   }
-  printf("%lu passed, %lu failed\n", strings - failures, failures);
+  printf("%lu searches passed, %lu failed\n", kStrrchrEncodings * strings - failures, failures);
   return failures == 0 ? 0 : 1;
 }

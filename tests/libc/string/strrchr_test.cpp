@@ -6,21 +6,39 @@
 
 #include <gtest/gtest.h>
 
-#include "guarded_buffer.h"
+#include "guarded_pages.h"
 #include "libc_internal.h"
 #include "strrchr_model.h"
 
 namespace {
+
+// _libc_strrchr(s, c) with c passed in each of its encodings, which must all
+// give the same answer: that answer, or else one no string can have, so the
+// caller's assertion fails too.
+const char *search(const char *s, int c) {
+  static const char kEncodingsDisagree = '\0';
+  const int byte = static_cast<unsigned char>(c);
+  const char *answer = _libc_strrchr(s, byte);
+  for (int encoding : strrchr_encodings) {
+    const char *got = _libc_strrchr(s, byte + encoding);
+    if (got != answer) {
+      ADD_FAILURE() << "c=" << byte + encoding << " found " << static_cast<const void *>(got)
+                    << ", c=" << byte << " found " << static_cast<const void *>(answer);
+      return &kEncodingsDisagree;
+    }
+  }
+  return answer;
+}
 
 // Byte values next to a match that word-at-a-time tricks get wrong: 0x01 and
 // bytes >= 0x80 fool the classic zero test above a real zero, 0xAF is '/'
 // with the high bit set, 0x7F and 0xFF sit at the carry boundaries.
 constexpr std::array<unsigned char, 8> kFillers = {'a', 0x01, 0x7F, 0x80,
                                                    0xAF, 0xFF, '.', '\\'};
-// '/' + 256 must behave as '/': the argument is converted to char. 0x01 is
-// the byte the classic zero test confuses with a zero, so finding it next
-// to the terminator needs exact marks.
-constexpr std::array<int, 5> kSearched = {'/', '\0', 0xAF, '/' + 256, 0x01};
+// 0x01 is the byte the classic zero test confuses with a zero, so finding it
+// next to the terminator needs exact marks. (search() passes each in every
+// encoding.)
+constexpr std::array<int, 4> kSearched = {'/', '\0', 0xAF, 0x01};
 // Covers two whole words on every ABI, plus the positions around them.
 constexpr std::size_t kMaxAlign = 16;
 constexpr std::size_t kMaxLength = 40;
@@ -51,7 +69,7 @@ TEST(LibcStrrchr, MatchesModelAtEveryAlignmentLengthAndPosition) {
           for (std::size_t position = 0; position <= length; ++position) {
             char *s = subject.fill(align, length, filler, searched);
             if (position < length) s[position] = searched;
-            ASSERT_EQ(_libc_strrchr(s, c), model_strrchr(s, c))
+            ASSERT_EQ(search(s, c), model_strrchr(s, c))
                 << "c=" << c << " filler=" << int(filler) << " align=" << align
                 << " length=" << length << " position=" << position;
           }
@@ -73,7 +91,7 @@ TEST(LibcStrrchr, FindsTheLastOfTwoMatches) {
               char *s = subject.fill(align, length, filler, 'x');
               s[first] = searched;
               s[second] = searched;
-              ASSERT_EQ(_libc_strrchr(s, searched), s + second)
+              ASSERT_EQ(search(s, searched), s + second)
                   << "c=" << int(searched) << " filler=" << int(filler)
                   << " align=" << align << " length=" << length << " first=" << first;
             }
@@ -93,23 +111,28 @@ TEST(LibcStrrchr, EveryByteValueIsFoundAndNoOtherMatches) {
     s[255] = '\0';
     for (int v = 0; v < 256; ++v) {
       const char *expected = v == 0 ? s + 255 : s + v - 1;
-      ASSERT_EQ(_libc_strrchr(s, v), expected) << "v=" << v << " align=" << align;
+      ASSERT_EQ(search(s, v), expected) << "v=" << v << " align=" << align;
     }
   }
 }
 
+// At every position of the page within the largest page size, so a search
+// that assumes larger pages than the machine's loads across.
 TEST(LibcStrrchr, NeverReadsPastTheTerminatorsPage) {
-  GuardedBuffer buffer;
   std::vector<char> bytes;
-  for (std::size_t length = 0; length <= kMaxLength; ++length) {
-    for (std::size_t position = 0; position <= length; ++position) {
-      bytes.assign(length, 'p');
-      if (position < length) bytes[position] = '/';
-      bytes.push_back('\0');
-      const char *s = buffer.place_at_end(bytes.data(), bytes.size());
-      ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/')) << "length=" << length;
-      ASSERT_EQ(_libc_strrchr(s, '\0'), s + length);
-      ASSERT_EQ(_libc_strrchr(s, 'q'), nullptr);
+  for (std::size_t page = 0; page < guarded_pages_positions(); ++page) {
+    GuardedBuffer buffer(page);
+    for (std::size_t length = 0; length <= kMaxLength; ++length) {
+      for (std::size_t position = 0; position <= length; ++position) {
+        bytes.assign(length, 'p');
+        if (position < length) bytes[position] = '/';
+        bytes.push_back('\0');
+        const char *s = buffer.place_at_end(bytes.data(), bytes.size());
+        ASSERT_EQ(search(s, '/'), model_strrchr(s, '/'))
+            << "length=" << length << " page position=" << page;
+        ASSERT_EQ(search(s, '\0'), s + length);
+        ASSERT_EQ(search(s, 'q'), nullptr);
+      }
     }
   }
 }
@@ -128,7 +151,7 @@ TEST(LibcStrrchr, MatchesSpacedOverManyWordsThenATail) {
           std::memset(s, filler, length);
           for (std::size_t at = spacing % 7; at < length * 2 / 3; at += spacing) s[at] = '/';
           s[length] = '\0';
-          ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/'))
+          ASSERT_EQ(search(s, '/'), model_strrchr(s, '/'))
               << "filler=" << int(filler) << " spacing=" << spacing << " align=" << align
               << " length=" << length;
         }
@@ -149,9 +172,9 @@ TEST(LibcStrrchr, TerminatorAtEveryPositionOverManyWords) {
         if (match_at_start && length > 0) s[0] = '/';
         s[length] = '\0';
         s[length + 1] = '/';  // past the terminator: must not count
-        ASSERT_EQ(_libc_strrchr(s, '/'), model_strrchr(s, '/'))
+        ASSERT_EQ(search(s, '/'), model_strrchr(s, '/'))
             << "align=" << align << " length=" << length << " match_at_start=" << match_at_start;
-        ASSERT_EQ(_libc_strrchr(s, '\0'), s + length);
+        ASSERT_EQ(search(s, '\0'), s + length);
       }
     }
   }
@@ -186,7 +209,7 @@ TEST(LibcStrrchr, MatchesModelWhereTheLoopFilterChanges) {
             if (position < length) s[position] = searched;
             s[length] = '\0';
             s[length + 1] = searched;  // past the terminator: must not count
-            ASSERT_EQ(_libc_strrchr(s, c), model_strrchr(s, c))
+            ASSERT_EQ(search(s, c), model_strrchr(s, c))
                 << "c=" << c << " filler=" << int(filler) << " align=" << align
                 << " length=" << length << " position=" << position;
           }
@@ -199,11 +222,11 @@ TEST(LibcStrrchr, MatchesModelWhereTheLoopFilterChanges) {
 TEST(LibcStrrchr, LongStringsWithMatchesFarApart) {
   std::vector<char> s(5000, 'n');
   s.back() = '\0';
-  EXPECT_EQ(_libc_strrchr(s.data(), '/'), nullptr);
+  EXPECT_EQ(search(s.data(), '/'), nullptr);
   for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2047},
                          std::size_t{4095}, std::size_t{4998}}) {
     s[at] = '/';
-    EXPECT_EQ(_libc_strrchr(s.data(), '/'), s.data() + at) << "at=" << at;
+    EXPECT_EQ(search(s.data(), '/'), s.data() + at) << "at=" << at;
   }
 }
 

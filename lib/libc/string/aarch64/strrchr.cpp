@@ -16,25 +16,25 @@ constexpr uintptr_t kChunk = 16;
 // A comparison result as a 64-bit mask of four bits per byte, in address
 // order: narrowing each 16-bit lane by four keeps a nibble of each byte,
 // and AdvSIMD has no instruction that gathers one bit per byte.
-inline __attribute__((always_inline)) uint64_t nibble_mask(uint8x16_t eq) {
+LIBC_ALWAYS_INLINE uint64_t nibble_mask(uint8x16_t eq) {
   return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(eq), 4)), 0);
 }
 
-inline __attribute__((always_inline)) uint8x16_t load(const char *p) {
+LIBC_ALWAYS_INLINE uint8x16_t load(const char *p) {
   return vld1q_u8(reinterpret_cast<const uint8_t *>(p));
 }
 
 // The address of the last byte marked in matches (!= 0). Its highest set
 // bit lies in that byte's nibble, so the leading zero bits, four to a byte,
 // count the bytes after it.
-inline __attribute__((always_inline)) char *last_match(const char *chunk, uint64_t matches) {
+LIBC_ALWAYS_INLINE char *last_match(const char *chunk, uint64_t matches) {
   return const_cast<char *>(chunk) + 15 - (__builtin_clzll(matches) >> 2);
 }
 
 // The address of the last match at or before the chunk's first zero
 // (zeros != 0), or null. z ^ (z - 1) keeps every bit up to the lowest
 // zero's, so c == 0 finds the terminator itself.
-inline __attribute__((always_inline)) char *last_match_through_zero(const char *chunk,
+LIBC_ALWAYS_INLINE char *last_match_through_zero(const char *chunk,
                                                                     uint64_t zeros,
                                                                     uint64_t matches) {
   matches &= zeros ^ (zeros - 1);
@@ -47,8 +47,7 @@ inline __attribute__((always_inline)) char *last_match_through_zero(const char *
 // Loads may extend past the terminator within its page, past the end of the
 // object; an address sanitizer would report those bytes, so it is told not
 // to instrument this function.
-LIBC_INTERNAL __attribute__((__no_sanitize__("address", "hwaddress", "thread"))) char *
-_libc_strrchr(const char *s, int c) {
+LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   const uint8x16_t pattern = vdupq_n_u8(static_cast<uint8_t>(c));
   const uintptr_t start = reinterpret_cast<uintptr_t>(s);
   const char *chunk = s;

@@ -4,8 +4,9 @@
 #include "libc_symbols.h"
 #include "string/word_at_a_time.h"
 
-// The 64-bit little-endian PowerPC ABI starts at POWER8, so cmpb (POWER6
-// on) and AltiVec are always there. cmpb compares the eight bytes of two
+// For the 64-bit little-endian PowerPC ABI (ELFv2), which starts at POWER8,
+// so cmpb (POWER6 on) and AltiVec are always there. (The family's
+// big-endian ABIs promise neither and build the default search.) cmpb compares the eight bytes of two
 // words at once and sets each equal byte to 0xFF, the exact marks the
 // portable tricks take four instructions for; names are searched with it a
 // word at a time. Past its first eight words a string is long, and the
@@ -16,7 +17,8 @@ namespace {
 using libc::word_at_a_time::AliasedWord;
 using libc::word_at_a_time::Word;
 
-static_assert(libc::word_at_a_time::kLittleEndian && sizeof(Word) == 8);
+static_assert(libc::word_at_a_time::kLittleEndian && sizeof(Word) == 8,
+              "the 64-bit little-endian ABI's search");
 
 constexpr uintptr_t kBlock = 32;
 constexpr size_t kBlockWords = kBlock / sizeof(Word);
