@@ -64,51 +64,32 @@ require() {
 BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++
   /usr/lib/python3/dist-packages/elftools:python3-pyelftools)
 
-# The cross targets: compilers (with their C libraries) and QEMU user mode.
-SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)
-
-# The other targets the code is proven on, one cross compiler each (the
-# toolchain files in cmake/toolchains/ name them); QEMU user mode runs them.
-# 32-bit SPARC is the sparc64 compiler's -m32 multilib.
-OTHER_TARGET_TOOLS=(
-  powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
-  i686-linux-gnu-g++:g++-i686-linux-gnu
-  s390x-linux-gnu-g++:g++-s390x-linux-gnu
-  powerpc64-linux-gnu-g++:g++-powerpc64-linux-gnu
-  powerpc64le-linux-gnu-g++:g++-powerpc64le-linux-gnu
-  aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
-  riscv64-linux-gnu-g++:g++-riscv64-linux-gnu
-  arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
-  /usr/lib/gcc-cross/sparc64-linux-gnu/12/32/libstdc++.so:g++-multilib-sparc64-linux-gnu
-  mips-linux-gnu-g++:g++-mips-linux-gnu
-  mips64el-linux-gnuabi64-g++:g++-mips64el-linux-gnuabi64
-  m68k-linux-gnu-g++:g++-m68k-linux-gnu
-  hppa-linux-gnu-g++:g++-hppa-linux-gnu
-  alpha-linux-gnu-g++:g++-alpha-linux-gnu
-  sh4-linux-gnu-g++:g++-sh4-linux-gnu
-  x86_64-linux-gnux32-g++:g++-x86-64-linux-gnux32
-  qemu-ppc:qemu-user)
-
-# The second C library, musl (presets host-musl and <cpu>-musl): the specs
-# file, headers and libraries, and the dynamic linker, for the host and for
-# each architecture Debian builds musl for, whose packages are foreign ones
-# (the processor's cross GCC above compiles with musl's specs file).
-MUSL_TOOLS=(musl-gcc:musl-tools /usr/lib/x86_64-linux-musl/libc.so:musl-dev
-  /lib/ld-musl-x86_64.so.1:musl)
-for musl in aarch64-linux-musl:aarch64:arm64 arm-linux-musleabihf:armhf:armhf \
-  i386-linux-musl:i386:i386 powerpc64le-linux-musl:powerpc64le:ppc64el \
-  s390x-linux-musl:s390x:s390x mips64el-linux-musl:mips64el:mips64el; do
-  IFS=: read -r musl_triplet musl_loader debian_arch <<<"$musl"
-  MUSL_TOOLS+=("/usr/lib/$musl_triplet/musl-gcc.specs:musl-dev:$debian_arch"
-    "/lib/ld-musl-$musl_loader.so.1:musl:$debian_arch")
-done
-unset musl musl_triplet musl_loader debian_arch
+# What presets need beyond BUILD_TOOLS: the cross compiler and emulator of
+# each preset's ABI, as its entry in cmake/abi/ says (ABI_REQUIRES), and
+# the compiler its environment names (a Clang).
+#
+#   require_presets PRESET...
+require_presets() {
+  require "${BUILD_TOOLS[@]}"
+  local root needs
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  needs=$(cmake -P "$root/cmake/AbiFacts.cmake" | python3 "$root/scripts/lib/abis.py" needs "$@") ||
+    { echo "error: cannot tell what the presets $* need" >&2; exit 1; }
+  local -a items
+  mapfile -t items <<<"$needs"
+  [[ -n $needs ]] && require "${items[@]}"
+  return 0
+}
 
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 
 # The man page check formats with groff; the consumer tests use pkg-config.
 TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
+
+# The BSD-style projects (tests/install/bsd) are built with the build
+# systems such programs use; mandoc lints the man pages as a reviewer would.
+TEST_TOOLS+=(autoreconf:autoconf aclocal:automake meson:meson make:make mandoc:mandoc)
 
 # The string search's fuzzer is built with clang's libFuzzer.
 TEST_TOOLS+=(clang++:clang
@@ -129,10 +110,6 @@ BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot
 # run debian/tests, and man to read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
   man:man-db)
-
-# The second stage (scripts/run-tests.sh --stage extended): Clang 16 besides
-# Debian's default Clang.
-EXTENDED_TOOLS=(clang-16:clang-16 clang++-16:clang-16)
 
 # The RPM packages (tests/install/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.

@@ -17,7 +17,7 @@ multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
 libc_package_of() {
   local soname
   soname=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/tests/install/package/abi_fact.cmake") || return 1
+    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/cmake/AbiFacts.cmake") || return 1
   echo "${soname%%.so.*}${soname#*.so.}"
 }
 
