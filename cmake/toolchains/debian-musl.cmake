@@ -34,18 +34,31 @@ if(ABI_EMULATOR)
   # loader's own search path file in /etc.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ABI_EMULATOR} -L /)
 endif()
-set(CMAKE_C_COMPILER ${ABI_TOOLCHAIN_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${ABI_TOOLCHAIN_TRIPLET}-g++)
+set(gnu ${ABI_TOOLCHAIN_TRIPLET})
 
-# What Debian's specs file leaves out, in a second one read after it.
-# -static-pie: that file starts every program with Scrt1.o and names the
-# loader whatever the link, which makes a dynamic PIE; this gives it what
-# musl's own GCC does, rcrt1.o, which relocates the program itself, and no
-# loader. libssp_nonshared: where GCC's stack protector calls
-# __stack_chk_fail_local (32-bit x86), a shared object must hold it, and
-# musl's C library defines it for itself alone.
-set(driver_specs ${CMAKE_BINARY_DIR}/musl-driver.specs)
-file(WRITE ${driver_specs} "\
+# The compilers are two small drivers the build writes, <musl triplet>-gcc
+# and -g++ in build/<preset>/musl-driver/: the processor's GCC with musl's
+# specs file, as musl-dev's own wrapper runs it, and a second specs file
+# read after it for what Debian's leaves out. So anything handed the
+# compiler alone (a consumer's build system, a user's link in the tests)
+# builds for musl as the library does.
+#
+# What the second file adds. -static-pie: Debian's starts every program
+# with Scrt1.o and names the loader whatever the link, which makes a
+# dynamic PIE; this gives it what musl's own GCC does, rcrt1.o, which
+# relocates the program itself, and no loader. libssp_nonshared: where
+# GCC's stack protector calls __stack_chk_fail_local (32-bit x86), a shared
+# object must hold it, and musl's C library defines it for itself alone.
+# Try-compile projects take the drivers of the build that runs them.
+if(NOT DEFINED MUSL_DRIVER_DIR)
+  set(MUSL_DRIVER_DIR ${CMAKE_BINARY_DIR}/musl-driver)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MUSL_DRIVER_DIR)
+set(driver_specs ${MUSL_DRIVER_DIR}/musl-driver.specs)
+list(JOIN ABI_TOOLCHAIN_FLAGS " " toolchain_flags)
+get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT in_try_compile)
+  file(WRITE ${driver_specs} "\
 %rename link musl_link
 %rename libgcc musl_libgcc
 
@@ -59,10 +72,28 @@ ${musl_libdir}/crti.o crtbeginS.o%s
 *libgcc:
 %(musl_libgcc) %:if-exists(libssp_nonshared.a%s)
 ")
-list(JOIN ABI_TOOLCHAIN_FLAGS " " toolchain_flags)
-string(STRIP "-specs=${MUSL_SPECS} -specs=${driver_specs} ${toolchain_flags}"
-       CMAKE_C_FLAGS_INIT)
-set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
+  foreach(language gcc g++)
+    file(WRITE ${MUSL_DRIVER_DIR}/${ABI_MUSL_NAME}-${language} "#!/bin/sh
+exec /usr/bin/${gnu}-${language} -specs=${MUSL_SPECS} -specs=${driver_specs} ${toolchain_flags} \"$@\"
+")
+    file(CHMOD ${MUSL_DRIVER_DIR}/${ABI_MUSL_NAME}-${language}
+         PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  endforeach()
+endif()
+set(CMAKE_C_COMPILER ${MUSL_DRIVER_DIR}/${ABI_MUSL_NAME}-gcc)
+set(CMAKE_CXX_COMPILER ${MUSL_DRIVER_DIR}/${ABI_MUSL_NAME}-g++)
+# The GNU tools of that GCC, which the drivers' name does not lead CMake to.
+foreach(tool AR RANLIB NM READELF OBJDUMP OBJCOPY STRIP)
+  string(TOLOWER ${tool} name)
+  set(CMAKE_${tool} /usr/bin/${gnu}-${name} CACHE FILEPATH "")
+endforeach()
+set(CMAKE_LINKER /usr/bin/${gnu}-ld CACHE FILEPATH "")
+# And the archivers for link-time optimized objects (-flto).
+set(CMAKE_C_COMPILER_AR /usr/bin/${gnu}-gcc-ar CACHE FILEPATH "")
+set(CMAKE_CXX_COMPILER_AR /usr/bin/${gnu}-gcc-ar CACHE FILEPATH "")
+set(CMAKE_C_COMPILER_RANLIB /usr/bin/${gnu}-gcc-ranlib CACHE FILEPATH "")
+set(CMAKE_CXX_COMPILER_RANLIB /usr/bin/${gnu}-gcc-ranlib CACHE FILEPATH "")
 
 # Debian ships no C++ runtime built for musl (nor the sanitizer runtimes):
 # C++ programs, GoogleTest among them, cannot be linked here.
@@ -73,10 +104,10 @@ set(PROGNAME_CXX_RUNTIME OFF)
 # name, so everything links as in the glibc build. --as-needed above all:
 # CMake names the C++ runtime on the link line of a C program that links
 # the C++-compiled archive, and it must not end up needed.
-execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE gcc_specs
+execute_process(COMMAND /usr/bin/${gnu}-gcc -dumpspecs OUTPUT_VARIABLE gcc_specs
                 RESULT_VARIABLE gcc_specs_status ERROR_QUIET)
 if(NOT gcc_specs_status EQUAL 0)
-  message(FATAL_ERROR " ${CMAKE_C_COMPILER} cannot be run: install the GCC for ${PROGNAME_ABI}")
+  message(FATAL_ERROR " /usr/bin/${gnu}-gcc cannot be run: install the GCC for ${PROGNAME_ABI}")
 endif()
 set(debian_gcc_link_defaults "")
 foreach(option --build-id --eh-frame-hdr --hash-style=gnu --as-needed)
