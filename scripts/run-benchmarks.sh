@@ -9,7 +9,8 @@
 # library's strrchr with the same store, counted from qemu's per-instruction
 # log, over the string shapes and the real names. sparc64 also gets its
 # detailed report with its targets. On the host also wall-clock times over
-# the real names, each function in its own processes. Tables go to stdout,
+# the real names, in order and in varied order, each function in its own
+# processes (BENCH_TIME_RUNS runs, on BENCH_TIME_CPUS). Tables go to stdout,
 # CSV files and plots to bench/results/ (results of presets not run are
 # kept), and the tables to docs/benchmark-results.md.
 set -euo pipefail
@@ -24,7 +25,7 @@ while (($#)); do
               presets+=("$2"); shift 2 ;;
     --preset=*) presets+=("${1#--preset=}"); shift ;;
     --no-host-times) host_times=0; shift ;;
-    -h|--help) sed -n '3,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '3,16s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "error: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -247,18 +248,28 @@ timer=$host_dir/bench/corpus_timer
 time_runs=${BENCH_TIME_RUNS:-21}
 # A run's processes share one CPU, a different one each run: on a shared
 # machine some CPUs are busier than others (a process can land on one at
-# half speed), so each run's ratio compares like with like.
-mapfile -t cpus < <(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr ',' '\n' |
+# half speed), so each run's ratio compares like with like. BENCH_TIME_CPUS
+# (taskset's list form, say 13,14) keeps the timing to CPUs set aside for
+# it; by default every CPU this script may use takes its turn.
+time_cpus=${BENCH_TIME_CPUS:-$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)}
+mapfile -t cpus < <(tr ',' '\n' <<<"$time_cpus" |
                     awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }')
+((${#cpus[@]})) || { echo "error: no CPUs to time on in '$time_cpus'" >&2; exit 2; }
+# Each order over each form: in order, every pass the same sequence, which
+# the branch predictor learns; varied, each pass another of corpus_timer's
+# fixed shuffles, as a real caller's strings come.
 echo "Timing on the host: ns per call over the real names, each function in its own"
-echo "process, $time_runs alternating runs each on one CPU of ${#cpus[@]}, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
-echo "form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"
+echo "process, $time_runs alternating runs each on one CPU of ${#cpus[@]} ($time_cpus), in order"
+echo "and varied, medians ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+echo "order,form,run,function,ns_per_call" >"$results/host_wallclock_runs.csv"
 for ((run = 1; run <= time_runs; run++)); do
   cpu=${cpus[(run - 1) % ${#cpus[@]}]}
-  for form in full bare; do
-    for function in setprogname platform; do
-      ns=$(taskset -c "$cpu" "$timer" "$function" "$form" "$work/real_names")
-      echo "$form,$run,$function,$ns" >>"$results/host_wallclock_runs.csv"
+  for order in varied in-order; do
+    for form in full bare; do
+      for function in setprogname platform; do
+        ns=$(taskset -c "$cpu" "$timer" "$function" "$form" "$order" "$work/real_names")
+        echo "$order,$form,$run,$function,$ns" >>"$results/host_wallclock_runs.csv"
+      done
     done
   done
 done
@@ -270,7 +281,7 @@ echo "Wrote $results/host_wallclock.csv, $results/host_wallclock_runs.csv and $r
 
 echo
 echo "Timing on the host (Google Benchmark, both in one process: fastest of 9 interleaved repetitions)"
-"$host_dir/bench/host_bench" --benchmark_repetitions=9 \
+taskset -c "${cpus[0]}" "$host_dir/bench/host_bench" --benchmark_repetitions=9 \
   --benchmark_enable_random_interleaving=true --benchmark_min_warmup_time=0.02 \
   --benchmark_report_aggregates_only=true --benchmark_min_time=0.03 \
   --benchmark_out="$work/host_bench.csv" --benchmark_out_format=csv \

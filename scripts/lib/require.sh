@@ -69,6 +69,10 @@ TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 # The man page check formats with groff; the consumer tests use pkg-config.
 TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
 
+# The BSD-style projects (tests/install/bsd) are built with the build
+# systems such programs use; mandoc lints the man pages as a reviewer would.
+TEST_TOOLS+=(autoreconf:autoconf aclocal:automake meson:meson make:make mandoc:mandoc)
+
 # The string search's fuzzer is built with clang's libFuzzer.
 TEST_TOOLS+=(clang++:clang
   /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev)

@@ -5,108 +5,125 @@
 #include "libc_symbols.h"
 
 // SSE2 is part of every x86_64 processor, so this needs no run-time choice.
+//
+// Names and paths are short, and their lengths change from call to call: a
+// search that branches on which of its first vectors holds the terminator
+// mispredicts at each change. So the first step takes the first 48 bytes at
+// once and, when the terminator is among them (names and most paths), finds
+// the answer with no branch on where. Its width trades the work every call
+// does against how many strings go on past it; scripts/run-benchmarks.sh
+// measures both over real names in varied order. Longer strings go on 64
+// aligned bytes a turn.
+//
 // Loads stay inside the pages the string reaches: the unaligned loads of
-// the first 32 bytes are made only when those bytes lie in the string's
-// first page, and every later load is an aligned 16-byte one, which never
+// the first 64 bytes are made only when those bytes lie in the string's
+// first page, and every other load is an aligned 16-byte one, which never
 // crosses a page boundary.
 namespace {
 
 constexpr uintptr_t kPageSize = 4096;  // the smallest page x86_64 has
-constexpr uintptr_t kChunk = 32;
+constexpr uintptr_t kBlock = 64;
 
-inline __attribute__((always_inline)) unsigned byte_mask(__m128i a) {
-  return static_cast<unsigned>(_mm_movemask_epi8(a));
-}
+// One bit per byte of up to 64 bytes, bit i for byte i.
+struct Masks {
+  uint64_t zeros;
+  uint64_t matches;
+};
 
-inline __attribute__((always_inline)) __m128i load(const char *p) {
+LIBC_ALWAYS_INLINE __m128i load(const char *p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-inline __attribute__((always_inline)) __m128i load_aligned(const char *p) {
+LIBC_ALWAYS_INLINE __m128i load_aligned(const char *p) {
   return _mm_load_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-inline __attribute__((always_inline)) unsigned zero_mask(__m128i v) {
-  return byte_mask(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+LIBC_ALWAYS_INLINE uint64_t byte_mask(__m128i a) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(a));
+}
+
+// The masks of the 16 bytes v, as bits `shift` to `shift` + 15.
+LIBC_ALWAYS_INLINE Masks masks_of(__m128i v, __m128i pattern, unsigned shift) {
+  return {byte_mask(_mm_cmpeq_epi8(v, _mm_setzero_si128())) << shift,
+          byte_mask(_mm_cmpeq_epi8(v, pattern)) << shift};
+}
+
+LIBC_ALWAYS_INLINE Masks operator|(Masks a, Masks b) {
+  return {a.zeros | b.zeros, a.matches | b.matches};
+}
+
+// The masks of the 64 bytes a, b, c, d.
+LIBC_ALWAYS_INLINE Masks block_masks(__m128i a, __m128i b, __m128i c, __m128i d,
+                                     __m128i pattern) {
+  return masks_of(a, pattern, 0) | masks_of(b, pattern, 16) | masks_of(c, pattern, 32) |
+         masks_of(d, pattern, 48);
 }
 
 // The address of the last byte marked in matches (!= 0).
-inline __attribute__((always_inline)) char *last_match(const char *base, unsigned matches) {
-  return const_cast<char *>(base) + (31 - __builtin_clz(matches));
+LIBC_ALWAYS_INLINE char *last_match(const char *base, uint64_t matches) {
+  return const_cast<char *>(base) + (63 ^ __builtin_clzll(matches));
 }
 
 // The last match at or before the first zero (zeros != 0), or null.
 // z ^ (z - 1) keeps every bit up to the lowest zero's, so c == 0 finds the
 // terminator itself.
-inline __attribute__((always_inline)) char *last_match_through_zero(const char *base,
-                                                                    unsigned zeros,
-                                                                    unsigned matches) {
-  matches &= zeros ^ (zeros - 1);
+LIBC_ALWAYS_INLINE char *last_match_through_zero(const char *base, Masks m) {
+  const uint64_t matches = m.matches & (m.zeros ^ (m.zeros - 1));
   return matches != 0 ? last_match(base, matches) : nullptr;
 }
 
 }  // namespace
 
 // Loads may extend past the terminator within its page, past the end of the
-// object; an address sanitizer would report those bytes, so it is told not
-// to instrument this function.
-LIBC_INTERNAL __attribute__((__no_sanitize__("address", "thread"))) char *_libc_strrchr(
-    const char *s, int c) {
-  const __m128i pattern = _mm_set1_epi8(static_cast<char>(c));
+// object, which is sound for the reason above.
+LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
+  // c converted to unsigned char, in every byte: one multiply, not a chain
+  // of unpacks.
+  const __m128i pattern =
+      _mm_set1_epi32(static_cast<int>(static_cast<unsigned char>(c) * 0x01010101u));
   const uintptr_t start = reinterpret_cast<uintptr_t>(s);
   const char *first = s;
-  unsigned zeros, matches;
-  if ((start & (kPageSize - 1)) <= kPageSize - kChunk) {
-    // Most names end in their first 16 bytes. Where none of the 16 is a
-    // match, the bytes after the terminator included (a bare name, and
-    // what follows it, seldom has a slash), the answer needs no more.
-    const __m128i low = load(s);
-    zeros = zero_mask(low);
-    matches = byte_mask(_mm_cmpeq_epi8(low, pattern));
-    if (__builtin_expect(zeros != 0, 1)) {
-      if (matches == 0) return nullptr;
-      return last_match_through_zero(s, zeros, matches);
-    }
-    // Most of the rest end in the next 16, whose masks are looked at on
-    // their own first.
-    const __m128i high = load(s + 16);
-    zeros = zero_mask(high);
-    const unsigned high_matches = byte_mask(_mm_cmpeq_epi8(high, pattern));
-    if (zeros != 0) {
-      if (char *found = last_match_through_zero(s + 16, zeros, high_matches)) return found;
-      return matches != 0 ? last_match(s, matches) : nullptr;
-    }
-    matches |= high_matches << 16;
+  Masks m;
+  if (__builtin_expect((start & (kPageSize - 1)) <= kPageSize - kBlock, 1)) {
+    m = masks_of(load(s), pattern, 0) | masks_of(load(s + 16), pattern, 16) |
+        masks_of(load(s + 32), pattern, 32);
+    if (__builtin_expect(m.zeros != 0, 1)) return last_match_through_zero(s, m);
+    m = m | masks_of(load(s + 48), pattern, 48);
+    if (m.zeros != 0) return last_match_through_zero(s, m);
   } else {
-    // Near the page's end: the aligned 32 bytes holding s, less the bytes
+    // Near the page's end: the aligned 64 bytes holding s, less the bytes
     // before s.
-    const unsigned skipped = start & (kChunk - 1);
+    const unsigned skipped = start & (kBlock - 1);
     first = s - skipped;
-    const __m128i low = load_aligned(first);
-    const __m128i high = load_aligned(first + 16);
-    zeros = (zero_mask(low) | zero_mask(high) << 16) >> skipped << skipped;
-    matches = (byte_mask(_mm_cmpeq_epi8(low, pattern)) |
-               byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16) >> skipped << skipped;
-    if (zeros != 0) return last_match_through_zero(first, zeros, matches);
+    m = block_masks(load_aligned(first), load_aligned(first + 16), load_aligned(first + 32),
+                    load_aligned(first + 48), pattern);
+    m.zeros = m.zeros >> skipped << skipped;
+    m.matches = m.matches >> skipped << skipped;
+    if (m.zeros != 0) return last_match_through_zero(first, m);
   }
 
-  // The last 32 bytes holding a match are all the loop keeps; their mask is
-  // made again at the end. Aligned chunks may overlap the first 32 bytes,
-  // which hold no zero and read the same again.
-  const char *last = matches != 0 ? first : nullptr;
-  const char *p = reinterpret_cast<const char *>((start & ~(kChunk - 1)) + kChunk);
-  __m128i low, high;
-  for (;; p += kChunk) {
-    low = load_aligned(p);
-    high = load_aligned(p + 16);
-    if (zero_mask(_mm_min_epu8(low, high)) != 0) break;
-    if (byte_mask(_mm_or_si128(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern))) != 0)
-      last = p;
+  // The last block holding a match is all the loop keeps; its mask is made
+  // again at the end. Aligned blocks may overlap the first 64 bytes, which
+  // hold no zero and read the same again. Where the block kept is the one
+  // holding s, any bytes before s it marks lie below its matches after s.
+  const char *last = m.matches != 0 ? first : nullptr;
+  const char *p = reinterpret_cast<const char *>((start & ~(kBlock - 1)) + kBlock);
+  __m128i v0, v1, v2, v3;
+  for (;; p += kBlock) {
+    v0 = load_aligned(p);
+    v1 = load_aligned(p + 16);
+    v2 = load_aligned(p + 32);
+    v3 = load_aligned(p + 48);
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0) break;
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v0, pattern), _mm_cmpeq_epi8(v1, pattern)),
+        _mm_or_si128(_mm_cmpeq_epi8(v2, pattern), _mm_cmpeq_epi8(v3, pattern)));
+    if (_mm_movemask_epi8(any) != 0) last = p;
   }
-  zeros = zero_mask(low) | zero_mask(high) << 16;
-  matches = byte_mask(_mm_cmpeq_epi8(low, pattern)) | byte_mask(_mm_cmpeq_epi8(high, pattern)) << 16;
-  if (char *found = last_match_through_zero(p, zeros, matches)) return found;
+  if (char *found = last_match_through_zero(p, block_masks(v0, v1, v2, v3, pattern))) return found;
   if (last == nullptr) return nullptr;
-  return last_match(last, byte_mask(_mm_cmpeq_epi8(load(last), pattern)) |
-                              byte_mask(_mm_cmpeq_epi8(load(last + 16), pattern)) << 16);
+  return last_match(last, block_masks(load(last), load(last + 16), load(last + 32),
+                                      load(last + 48), pattern)
+                              .matches);
 }
