@@ -88,6 +88,10 @@
 #                           why the toolchain cannot link a program with a
 #                           large GOT even without this library, in one
 #                           line; "" (default) where it can
+#   ABI_STATIC_PIE          whether the C library starts a static PIE
+#                           itself, so the link tests build -static-pie
+#                           programs too; OFF by default (musl's entries
+#                           set it, in cmake/MuslFacts.cmake)
 #
 # Derived here: ABI_ELF_CLASS (ELF32, ELF64), ABI_ELF_DATA (readelf's
 # "big endian"), PROGNAME_RUNS_PROGRAMS and PROGNAME_RUNS_STATIC_PROGRAMS.
@@ -122,7 +126,7 @@ macro(abi_read_entry triplet)
       ABI_PC_THUNKS= ABI_LINKER_DEFINED_SYMBOLS=_GLOBAL_OFFSET_TABLE_
       ABI_LIBC_NEEDED=libc.so.6 ABI_LIBC_FORTIFY_SOURCE=ON ABI_MEMCHECK_OPTIONS=
       ABI_PIC_PAIRED_RELOCS= ABI_CLANG_LTO_LINK_FLAGS= ABI_CANNOT_RUN=
-      ABI_CANNOT_RUN_REASON= ABI_SMALL_GOT_RELOCS= ABI_CANNOT_LINK_LARGE_GOT=
+      ABI_CANNOT_RUN_REASON= ABI_SMALL_GOT_RELOCS= ABI_CANNOT_LINK_LARGE_GOT= ABI_STATIC_PIE=OFF
       ABI_SYSTEM_PROCESSOR=${abi_first_word} ABI_EMULATOR=
       ABI_TOOLCHAIN_TRIPLET=${triplet} ABI_TOOLCHAIN_FLAGS= ABI_TOOLCHAIN_LIBDIR=lib)
     string(REGEX MATCH "^[A-Z0-9_]+" abi_fact "${abi_default}")

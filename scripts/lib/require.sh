@@ -5,7 +5,10 @@
 #   require PROBE:PACKAGE ...
 #
 # PROBE is a command name, or an absolute path that must exist; PACKAGE is
-# the Debian package that provides it.
+# the Debian package that provides it, with an architecture for another
+# architecture's package (musl-dev:arm64). dpkg is told of an architecture
+# it does not know yet (dpkg --add-architecture), and the package lists are
+# then updated, since they hold no packages of it before.
 
 require() {
   local missing=() item probe package
@@ -33,6 +36,21 @@ require() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  local arch known added=()
+  known=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+  for package in "${missing[@]}"; do
+    [[ $package == *:* ]] || continue
+    arch=${package#*:}
+    [[ $known == *" $arch "* ]] && continue
+    echo "Adding the foreign architecture $arch (dpkg --add-architecture $arch)" >&2
+    dpkg --add-architecture "$arch" || { echo "error: cannot add the architecture $arch" >&2; exit 1; }
+    known+="$arch "
+    added+=("$arch")
+  done
+  if ((${#added[@]})); then
+    apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null 2>&1 ||
+      { echo "error: apt-get update failed after adding ${added[*]}" >&2; exit 1; }
+  fi
   if ! apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
     # A new machine may have no package lists yet.
     apt-get update -q >/dev/null 2>&1 ||

@@ -9,7 +9,11 @@
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
 # Up to nproc builds run at once, one job each (N sets how many). Run as
-# root, it installs what is missing, as scripts/run-tests.sh does.
+# root, it installs what is missing, as scripts/run-tests.sh does, and the
+# other architectures' packages every ABI entry requires (musl's): the
+# builds run with those architectures added to dpkg, as on any machine the
+# tests ran on, and show they change nothing for a cross build, its
+# Build-Depends or lintian.
 #
 #   cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH]...
 #
@@ -37,6 +41,18 @@ for architecture in "${architectures[@]}"; do
   arch_presets+=("$(abi_fact -DABI="$triplet" -DFACT=ABI_PRESET)")
 done
 require_presets "${arch_presets[@]}"
+mapfile -t foreign_items < <(abi_fact -DFACT=ABI_REQUIRES | grep -E '^[^:]+:[^:]+:[^:]+$')
+((${#foreign_items[@]} == 0)) || require "${foreign_items[@]}"
+foreign=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+missing_foreign=0
+for item in "${foreign_items[@]}"; do
+  package=${item#*:}
+  if [[ $foreign != *" ${package#*:} "* ]]; then
+    fail "dpkg has no foreign architecture ${package#*:}, which $package needs"
+    missing_foreign=1
+  fi
+done
+((missing_foreign)) || pass "the builds run with dpkg's foreign architectures:${foreign% }"
 : "${jobs:=$(nproc)}"
 
 # What the tests of ARCH's build run, from its ABI entry.

@@ -60,12 +60,14 @@ usr/share/doc/libprogname1/copyright
 LIST
     libprogname-dev) cat <<LIST ;;
 usr/include/progname.h
+usr/include/progname/bsd/stdlib.h
 usr/lib/$ma/cmake/progname/progname-config-version.cmake
 usr/lib/$ma/cmake/progname/progname-config.cmake
 usr/lib/$ma/cmake/progname/progname-targets-none.cmake
 usr/lib/$ma/cmake/progname/progname-targets.cmake
 usr/lib/$ma/libprogname.a
 usr/lib/$ma/libprogname.so -> libprogname.so.1
+usr/lib/$ma/pkgconfig/libprogname-stdlib.pc
 usr/lib/$ma/pkgconfig/libprogname.pc
 usr/share/doc/libprogname-dev/changelog.gz
 usr/share/doc/libprogname-dev/copyright

@@ -278,28 +278,48 @@ class WordAtATime:
         return index, marks
 
 
-    def search(self, start, words, c, k, block_words):
-        """The whole search (the sparse loop, dense blocks of
-        block_words, the terminator's paths) over the memory words[0..], the
-        string starting in the first: (found, word index, offset in that
-        word). The string must end within the words; the sparse loop's
-        unrolling and the sharper filter past its first strides leave the
-        words it looks at, and so the answer, as they are."""
+    def search(self, start, words, c, k, block_words, plain_words=1 + 6 * 8):
+        """The whole search over the memory words[0..], the string starting
+        in the first: (found, word index, offset in that word). The string
+        must end within the words. Dense blocks are block_words long (the
+        search's own kDenseBlockWords, or fewer so that short strings reach
+        every path); the sparse loop looks at plain_words words (1 +
+        kStridesBeforeSharperFilter * kSparseStride) with the plain filter
+        before it takes the sharper one where that serves c. The unrolling
+        of both loops leaves the words they look at, and so the answer, as
+        they are."""
         pattern = self.broadcast(c, k)
         n = len(words)
         word = self.word
         unreachable = (False, word(0), word(0))
+        sharper_filter = self.filter_make(pattern, k)
 
         def answer(found, found_marks):
             return (found_marks != 0, found, self.last_mark_offset(found_marks, k))
 
-        def sparse(p, found, found_marks):
+        def sparse(p, found, found_marks, plain_left=plain_words):
+            if p >= n:
+                return unreachable
+            if plain_left == 0:
+                # A long string: the sharper filter where it serves c, the
+                # plain one on and on where it does not.
+                return choose(self.filter_applies(pattern), sharper(p, found, found_marks),
+                              sparse(p, found, found_marks, None))
+            x = words[p]
+            return choose(self.maybe_zero_either(x, x ^ pattern, k) == 0,
+                          sparse(p + 1, found, found_marks,
+                                 None if plain_left is None else plain_left - 1),
+                          sparse_hit(p, x, found, found_marks))
+
+        def sharper(p, found, found_marks):
+            # Where the sharper filter fires, the plain one decides.
             if p >= n:
                 return unreachable
             x = words[p]
-            return choose(self.maybe_zero_either(x, x ^ pattern, k) == 0,
-                          sparse(p + 1, found, found_marks),
-                          sparse_hit(p, x, found, found_marks))
+            hit = z3_and(self.filter_apply(sharper_filter, x, k) != 0,
+                         self.maybe_zero_either(x, x ^ pattern, k) != 0)
+            return choose(hit, sparse_hit(p, x, found, found_marks),
+                          sharper(p + 1, found, found_marks))
 
         def sparse_hit(p, x, found, found_marks):
             z = self.zero_marks(x, k)
@@ -366,6 +386,12 @@ def either(a, b):
     if isinstance(a, bool) and isinstance(b, bool):
         return a or b
     return _z3().Or(a, b)
+
+
+def z3_and(a, b):
+    if isinstance(a, bool) and isinstance(b, bool):
+        return a and b
+    return _z3().And(a, b)
 
 
 def choose(condition, then, otherwise):

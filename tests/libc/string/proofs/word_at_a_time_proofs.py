@@ -465,18 +465,22 @@ def _(M, B):
 SEARCH_WORDS = 4
 
 
-# Dense blocks shorter than the search's own, so that strings of a few words
-# reach every path: with blocks of 2 words a block runs out and the search
-# goes on after it; with blocks of 3 a terminator in the block's third word
-# walks back over the words before.
-def search_theorem(block_words):
-    @theorem("search", f"the whole search, strings within {SEARCH_WORDS} words "
-                             f"from any start, dense blocks of {block_words} words")
+# Dense blocks, and runs of the plain filter before the sharper one, shorter
+# than the search's own, so that strings of a few words reach every path:
+# with blocks of 2 words a block runs out and the search goes on after it;
+# with blocks of 3 a terminator in the block's third word walks back over the
+# words before; after one word of the plain filter the sharper one takes
+# over (where it serves c).
+def search_theorem(block_words, plain_words):
+    plain = "" if plain_words is None else f", the sharper filter after {plain_words} word"
+    @theorem("search", f"the whole search, strings within {SEARCH_WORDS} words from any start, "
+                       f"dense blocks of {block_words} words{plain}")
     def _(M, B):
         start, c = word(B.c, "start"), byte_value("c")
         words = [word(B.c, f"w{i}") for i in range(SEARCH_WORDS)]
         k = M.constants()
-        found, index, offset = M.search(start, words, widen(B.c, c), k, block_words)
+        more = {} if plain_words is None else {"plain_words": plain_words}
+        found, index, offset = M.search(start, words, widen(B.c, c), k, block_words, **more)
         count = B.n * len(words)
         def byte_at(a):
             return B.byte(words[a // B.n], a % B.n)
@@ -486,8 +490,9 @@ def search_theorem(block_words):
                 last_match(B, byte_at, count, s, c, found, index * B.n + offset))
 
 
-search_theorem(2)
-search_theorem(3)
+search_theorem(2, None)
+search_theorem(3, None)
+search_theorem(2, 1)
 
 
 # --- Running them ------------------------------------------------------------
