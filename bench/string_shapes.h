@@ -15,7 +15,7 @@
 #ifndef BENCH_STRING_SHAPES_H
 #define BENCH_STRING_SHAPES_H
 
-#include <cstddef>
+#include <stddef.h>
 
 namespace bench {
 
@@ -44,9 +44,9 @@ inline constexpr const char *kPathComponents[] = {
 
 // dst[0, n) = the components, cycled, each preceded by `separator`; the
 // stream starts at its first separator or just after it.
-inline void write_components(char *dst, std::size_t n, char separator,
+inline void write_components(char *dst, size_t n, char separator,
                              bool leading_separator) {
-  std::size_t i = 0;
+  size_t i = 0;
   bool skip_separator = !leading_separator;
   while (i < n) {
     for (const char *component : kPathComponents) {
@@ -58,12 +58,12 @@ inline void write_components(char *dst, std::size_t n, char separator,
 }
 
 // Writes the string of `shape` and `length` bytes, and its NUL, at dst.
-inline void write_shape(char *dst, Shape shape, std::size_t length) {
-  const std::size_t last_slash = length >= 5 ? length - 5 : 0;
+inline void write_shape(char *dst, Shape shape, size_t length) {
+  const size_t last_slash = length >= 5 ? length - 5 : 0;
   switch (shape) {
     case Shape::path_like:
       write_components(dst, length, '/', true);
-      for (std::size_t i = last_slash + 1; i < length; ++i)
+      for (size_t i = last_slash + 1; i < length; ++i)
         if (dst[i] == '/') dst[i] = '-';
       break;
     case Shape::slash_near_end:

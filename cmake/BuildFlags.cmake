@@ -57,7 +57,10 @@ target_compile_options(progname_libc_flags INTERFACE -fPIC)
 # Whether the build's flags optimize: a distribution's come from the
 # environment (dpkg-buildflags; -O0 with DEB_BUILD_OPTIONS=noopt), the
 # presets' from the build type.
+# These probes decide how the library is built rather than find faults, so
+# each says what it decided instead of CMake's "Success" or "Failed".
 include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_QUIET ON)
 if(CMAKE_BUILD_TYPE)
   set(CMAKE_TRY_COMPILE_CONFIGURATION ${CMAKE_BUILD_TYPE})
 endif()
@@ -66,6 +69,11 @@ check_cxx_source_compiles([[
 #error the build does not optimize
 #endif
 int main() { return 0; }]] PROGNAME_OPTIMIZED)
+if(PROGNAME_OPTIMIZED)
+  message(STATUS "Optimized: yes, the build's flags optimize")
+else()
+  message(STATUS "Optimized: no, the build's flags do not optimize (a build type or -O sets that)")
+endif()
 
 # setprogname publishes the name with one atomic store, and getprogname
 # reads it with one load: a compiler without lock-free atomics of pointer
@@ -97,6 +105,20 @@ check_cxx_source_compiles([[
 #error the flags do not fortify
 #endif
 int main() { return 0; }]] PROGNAME_FLAGS_FORTIFY)
+if(PROGNAME_STACK_PROTECTOR)
+  set(protector "-fstack-protector-strong")
+else()
+  set(protector "no stack protector, which the compiler lacks for ${PROGNAME_ABI}")
+endif()
+if(PROGNAME_FLAGS_FORTIFY)
+  set(fortify "the flags' own _FORTIFY_SOURCE")
+elseif(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(fortify "_FORTIFY_SOURCE=2")
+else()
+  set(fortify "no fortification, which needs an optimizing build type")
+endif()
+message(STATUS "Hardening: ${protector}; ${fortify}")
+unset(CMAKE_REQUIRED_QUIET)
 add_library(progname_hardening INTERFACE)
 target_compile_options(progname_hardening INTERFACE
   $<$<BOOL:${PROGNAME_STACK_PROTECTOR}>:-fstack-protector-strong>

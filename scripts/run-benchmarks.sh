@@ -4,11 +4,12 @@
 #
 #   scripts/run-benchmarks.sh [--preset NAME]... [--no-host-times]
 #
-# For each preset (by default the host and every cross preset whose emulator
-# runs programs): instructions per call of setprogname and of the platform C
-# library's strrchr with the same store, counted from qemu's per-instruction
-# log, over the string shapes and the real names. sparc64 also gets its
-# detailed report with its targets. On the host also wall-clock times over
+# For each preset (by default the host, its musl build and every cross preset
+# whose emulator runs programs): instructions per call of setprogname and of
+# the platform C library's strrchr (glibc's or musl's) with the same store,
+# counted from qemu's per-instruction log, over the string shapes and the
+# real names. sparc64 also gets its detailed report with its targets. On
+# the host also wall-clock times over
 # the real names, in order and in varied order, each function in its own
 # processes (BENCH_TIME_RUNS runs, on BENCH_TIME_CPUS). Tables go to stdout,
 # CSV files and plots to bench/results/ (results of presets not run are
@@ -29,9 +30,10 @@ while (($#)); do
     *) echo "error: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-# The host's variants (sanitizers, musl) have no driver of their own.
+# The host's sanitized builds are not measured; its musl build is, as every
+# musl preset is, against musl's own strrchr.
 mapfile -t all_presets < <(cmake --list-presets 2>/dev/null |
-                           sed -n 's/^ *"\([^"]*\)".*/\1/p' | grep -v '^host-')
+                           sed -n 's/^ *"\([^"]*\)".*/\1/p' | grep -vE '^host-(asan|tsan)$')
 ((${#presets[@]})) || presets=("${all_presets[@]}")
 for preset in "${presets[@]}"; do
   [[ " ${all_presets[*]} " == *" $preset "* ]] ||
@@ -41,11 +43,8 @@ wants() { [[ " ${presets[*]} " == *" $1 "* ]]; }
 # Wall-clock times are the host's alone.
 wants host || host_times=0
 
-tools=("${BUILD_TOOLS[@]}" "${BENCH_TOOLS[@]}" qemu-x86_64:qemu-user)
-for preset in "${presets[@]}"; do
-  [[ $preset == host ]] || { tools+=("${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}"); break; }
-done
-require "${tools[@]}"
+require "${BUILD_TOOLS[@]}" "${BENCH_TOOLS[@]}" qemu-x86_64:qemu-user
+require_presets "${presets[@]}"
 
 results=bench/results
 # BENCH_BUILD_ROOT moves the build directories (bench-PRESET) elsewhere.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
-require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}"
+require_presets sparc64
 
 cmake --preset sparc64 -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset sparc64 --target show_progname

@@ -11,49 +11,61 @@
 #                                  set to an ABI (named ABI+WHAT: sparc64+clang,
 #                                  host+fedora), then the packages built with
 #                                  link-time optimization
+#   run-tests.sh --preset NAME     that preset alone, its output as it runs
 #
-# The presets are what `cmake --list-presets` lists (CMakePresets.json).
+# The presets are what `cmake --list-presets` lists (CMakePresets.json);
+# what each needs installed comes from its ABI's entry in cmake/abi/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/require.sh
 
 stage=default
-case "${1:-}" in
-  "") ;;
-  --stage=* | --stage)
-    stage=${1#--stage}
-    stage=${stage#=}
-    [[ -z $stage ]] && stage=${2:-}
-    ;;
-  *) echo "error: unknown argument '$1' (expected --stage default|extended)" >&2; exit 2 ;;
-esac
+preset=
+while (($#)); do
+  case $1 in
+    --stage=* | --preset=*) option=${1%%=*} value=${1#*=}; shift ;;
+    --stage | --preset)
+      option=$1 value=${2:-}; shift $(($# > 1 ? 2 : 1)) ;;
+    *) echo "error: unknown argument '$1' (expected --stage default|extended or --preset NAME)" >&2
+       exit 2 ;;
+  esac
+  case $option in
+    --stage) stage=$value ;;
+    --preset) preset=$value ;;
+  esac
+done
 case $stage in
   default | extended) ;;
   *) echo "error: unknown stage '$stage' (expected default or extended)" >&2; exit 2 ;;
 esac
 
-require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${MUSL_TOOLS[@]}" "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
-[[ $stage == extended ]] && require "${EXTENDED_TOOLS[@]}"
-
+require "${BUILD_TOOLS[@]}"
 mapfile -t all_presets < <(cmake --list-presets=configure | sed -n 's/^ *"\([^"]*\)".*/\1/p')
 presets=()
-for preset in "${all_presets[@]}"; do
-  if [[ $preset == *+* ]]; then
-    [[ $stage == extended ]] && presets+=("$preset")
+for name in "${all_presets[@]}"; do
+  if [[ -n $preset ]]; then
+    [[ $name == "$preset" ]] && presets+=("$name")
+  elif [[ $name == *+* ]]; then
+    [[ $stage == extended ]] && presets+=("$name")
   else
-    [[ $stage == default ]] && presets+=("$preset")
+    [[ $stage == default ]] && presets+=("$name")
   fi
 done
-if ((${#presets[@]} == 0)); then
+if [[ -n $preset ]] && ((${#presets[@]} == 0)); then
+  echo "error: no preset '$preset' (cmake --list-presets lists ${all_presets[*]})" >&2
+  exit 2
+elif ((${#presets[@]} == 0)); then
   echo "error: cmake --list-presets lists no presets for the $stage stage" >&2
   exit 1
 fi
+require "${TEST_TOOLS[@]}"
+require_presets "${presets[@]}"
 # Half as many presets at a time as there are processors, each building and
 # testing a few jobs wide: enough to keep every processor busy, while the
 # compilers running at once stay few enough for the machine's memory.
 processors=$(nproc)
 parallel=${PROGNAME_PRESET_JOBS:-$(((processors + 1) / 2))}
+((parallel > ${#presets[@]})) && parallel=${#presets[@]}
 jobs_per_preset=$(((processors + parallel - 1) / parallel + 1))
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs_per_preset}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs_per_preset}
@@ -70,6 +82,12 @@ run_preset() {
     cmake --workflow --preset "$1"
   fi
 }
+
+if [[ -n $preset ]]; then
+  run_preset "$preset"
+  exit
+fi
+require "${PACKAGE_TOOLS[@]}"
 
 logs=build/logs
 mkdir -p "$logs"
@@ -136,7 +154,7 @@ dpkg -x "$work/libprogname1_${version}_$arch.deb" "$work/root"
 # tree's ELF reader; the ABI's facts come from its entry (the ELF class and
 # data as cmake/AbiFacts.cmake derives them).
 abi=$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
-fact() { cmake -DABI="$abi" -DFACT="$1" -P tests/install/package/abi_fact.cmake; }
+fact() { cmake -DABI="$abi" -DFACT="$1" -P cmake/AbiFacts.cmake; }
 data="little endian"
 [[ $(fact ABI_BYTE_ORDER) == BIG_ENDIAN ]] && data="big endian"
 if ! /usr/bin/python3 tests/elf/elf_check.py shared-library --stripped \

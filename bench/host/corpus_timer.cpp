@@ -94,10 +94,10 @@ int main(int argc, char **argv) {
                  argv[2], argv[3]);
     return 2;
   }
-  const std::vector<char> paths = bench::read_corpus(argv[4]);
-  const std::vector<char> block = full ? paths : bench::bare_names(paths);
+  const bench::Block paths = bench::read_corpus(argv[4]);
+  const bench::Block block = full ? paths : bench::bare_names(paths);
   std::vector<const char *> strings;
-  for (const char *s = block.data(); s < block.data() + block.size(); s += std::strlen(s) + 1)
+  for (const char *s = block.data; s < block.data + block.size; s += std::strlen(s) + 1)
     strings.push_back(s);
 
   // The name chosen is checked once; the timed passes only call.

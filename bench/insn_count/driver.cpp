@@ -4,7 +4,8 @@
 // insn_counter counts what runs after the first returns and before the
 // second is entered. One line on stdout per measured region, in order, says
 // what it measured; the counter prints one count per region, in the same
-// order.
+// order. It uses the C library alone, no C++ runtime, so that it builds for
+// a C library Debian has none for (musl).
 //
 //   driver [CORPUS]
 //
@@ -12,13 +13,11 @@
 // names measured after the string shapes.
 #include <progname.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "corpus.h"
 #include "references.h"
@@ -61,18 +60,18 @@ BENCH_NOIPA void measure_nothing() {
   bench_mark_end();
 }
 
-constexpr std::size_t kLengths[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 255, 1024, 4096};
-constexpr std::size_t kAlignments[] = {0, 3};
+constexpr size_t kLengths[] = {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 255, 1024, 4096};
+constexpr size_t kAlignments[] = {0, 3};
 #ifdef BENCH_KNOWN_WALKS
-constexpr std::size_t kWalkLengths[] = {0, 1, 7, 64, 4096};
+constexpr size_t kWalkLengths[] = {0, 1, 7, 64, 4096};
 #endif
 
 alignas(64) char buffer[4096 + 64];
 
 void require_name(const char *s, const char *function) {
   if (__progname != bench::expected_name(s)) {
-    std::fprintf(stderr, "%s chose the wrong name for \"%s\"\n", function, s);
-    std::exit(1);
+    fprintf(stderr, "%s chose the wrong name for \"%s\"\n", function, s);
+    exit(1);
   }
 }
 
@@ -81,21 +80,26 @@ void require_name(const char *s, const char *function) {
 // string's alignment and what follows its NUL are what the packing makes
 // them. Fields: what ran, form, length, alignment, the string (bytes that
 // would split the field shown as '?').
-void measure_packed(const char *form, const std::vector<char> &block) {
-  for (const char *s = block.data(); s < block.data() + block.size(); s += std::strlen(s) + 1) {
-    const std::size_t length = std::strlen(s);
-    const std::size_t align = reinterpret_cast<std::uintptr_t>(s) % 8;
-    std::string shown(s);
-    for (char &c : shown)
-      if (c <= ' ' || c > '~') c = '?';
+void measure_packed(const char *form, const bench::Block &block) {
+  for (const char *s = block.data; s < block.data + block.size; s += strlen(s) + 1) {
+    const size_t length = strlen(s);
+    const size_t align = reinterpret_cast<uintptr_t>(s) % 8;
+    char *shown = strdup(s);
+    if (shown == nullptr) {
+      perror("strdup");
+      exit(1);
+    }
+    for (char *c = shown; *c != '\0'; ++c)
+      if (*c <= ' ' || *c > '~') *c = '?';
     __progname = nullptr;
     measure<setprogname>(s);
     require_name(s, "setprogname");
-    std::printf("setprogname %s %zu %zu %s\n", form, length, align, shown.c_str());
+    printf("setprogname %s %zu %zu %s\n", form, length, align, shown);
     __progname = nullptr;
     measure<glibc_setprogname>(s);
     require_name(s, "glibc_setprogname");
-    std::printf("baseline %s %zu %zu %s\n", form, length, align, shown.c_str());
+    printf("baseline %s %zu %zu %s\n", form, length, align, shown);
+    free(shown);
   }
 }
 
@@ -105,20 +109,20 @@ int main(int argc, char **argv) {
   // Fields: what ran, shape, length, alignment.
   for (int i = 0; i < 3; ++i) {
     measure_nothing();
-    std::printf("empty - 0 0\n");
+    printf("empty - 0 0\n");
   }
 #ifdef BENCH_KNOWN_WALKS
-  for (std::size_t length : kWalkLengths) {
+  for (size_t length : kWalkLengths) {
     bench::write_shape(buffer, bench::Shape::no_slash, length);
     measure<known_walk_delay>(buffer);
-    std::printf("known_walk_delay - %zu 0\n", length);
+    printf("known_walk_delay - %zu 0\n", length);
     measure<known_walk_annulled>(buffer);
-    std::printf("known_walk_annulled - %zu 0\n", length);
+    printf("known_walk_annulled - %zu 0\n", length);
   }
 #endif
   for (bench::Shape shape : bench::kShapes) {
-    for (std::size_t length : kLengths) {
-      for (std::size_t align : kAlignments) {
+    for (size_t length : kLengths) {
+      for (size_t align : kAlignments) {
         // What follows the NUL is path text too, as in a real argument vector.
         bench::write_components(buffer, sizeof buffer, '/', true);
         char *s = buffer + align;
@@ -127,16 +131,16 @@ int main(int argc, char **argv) {
         __progname = nullptr;
         measure<setprogname>(s);
         require_name(s, "setprogname");
-        std::printf("setprogname %s %zu %zu\n", name, length, align);
+        printf("setprogname %s %zu %zu\n", name, length, align);
         __progname = nullptr;
         measure<glibc_setprogname>(s);
         require_name(s, "glibc_setprogname");
-        std::printf("baseline %s %zu %zu\n", name, length, align);
+        printf("baseline %s %zu %zu\n", name, length, align);
       }
     }
   }
   if (argc > 1) {
-    const std::vector<char> paths = bench::read_corpus(argv[1]);
+    const bench::Block paths = bench::read_corpus(argv[1]);
     measure_packed("real_full_path", paths);
     measure_packed("real_bare_name", bench::bare_names(paths));
   }

@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: MIT
 # 32-bit MIPS, big-endian, o32, glibc.
-set(ABI_SYSTEM_PROCESSOR mips)
+set(ABI_PRESET mips)
+set(ABI_DESCRIPTION "32-bit MIPS o32, big-endian")
+# No Debian architecture: Debian 12 dropped big-endian 32-bit MIPS.
 set(ABI_EMULATOR qemu-mips)
 set(ABI_POINTER_BITS 32)
 set(ABI_BYTE_ORDER BIG_ENDIAN)
 set(ABI_MACHINE "MIPS R3000")
-set(ABI_STRING_ARCH sparc64)  # the search tuned on SPARC measures better here than the portable one
+set(ABI_ELF_MACHINE 8)
+set(ABI_RELOC_PREFIX R_MIPS_)
 set(ABI_PIC_CODE_RELOCS R_MIPS_GOT16 R_MIPS_CALL16 R_MIPS_GOT_DISP R_MIPS_GOT_PAGE R_MIPS_GOT_OFST
     R_MIPS_GOT_HI16 R_MIPS_GOT_LO16 R_MIPS_CALL_HI16 R_MIPS_CALL_LO16 R_MIPS_GPREL16
     R_MIPS_JALR R_MIPS_PC16 R_MIPS_NONE)
@@ -16,12 +19,5 @@ set(ABI_GOT_RELOCS *:R_MIPS_GOT16 *:R_MIPS_GOT_DISP *:R_MIPS_GOT_HI16 *:R_MIPS_G
 # A local symbol (a function in another section of the same object) is
 # reached as the GOT entry of its 64 KiB page, GOT16, plus LO16.
 set(ABI_PIC_PAIRED_RELOCS R_MIPS_LO16:R_MIPS_GOT16)
-set(ABI_PC_THUNKS "")
 set(ABI_LINKER_DEFINED_SYMBOLS _gp_disp)
-set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib/ld.so.1)
-set(ABI_CANNOT_RUN "")
-set(ABI_CANNOT_RUN_REASON "")
-# -fpic and -fPIC make the same code: one GOT model, no small one.
-set(ABI_SMALL_GOT_RELOCS "")
-set(ABI_CANNOT_LINK_LARGE_GOT "")

@@ -1,18 +1,20 @@
 # SPDX-License-Identifier: MIT
 # x86-64, LP64, glibc.
+set(ABI_PRESET host)
+set(ABI_DESCRIPTION "x86_64 host")
+set(ABI_DEBIAN_ARCH amd64)
+set(ABI_VALGRIND ON)
+# Built with the host compiler, without a toolchain file.
+set(ABI_TOOLCHAIN "")
+# The word-at-a-time proofs run once, on the host.
+set(ABI_PRESET_CACHE PROGNAME_WORD_PROOFS=ON)
 set(ABI_POINTER_BITS 64)
 set(ABI_BYTE_ORDER LITTLE_ENDIAN)
 set(ABI_MACHINE "Advanced Micro Devices X86-64")
-set(ABI_STRING_ARCH x86_64)
+set(ABI_ELF_MACHINE 62)
+set(ABI_RELOC_PREFIX R_X86_64_)
+set(ABI_STRING_ARCH_DIR x86_64)
 set(ABI_PIC_CODE_RELOCS R_X86_64_PC32 R_X86_64_PLT32 R_X86_64_GOTPCREL
     R_X86_64_GOTPCRELX R_X86_64_REX_GOTPCRELX R_X86_64_GOTPC32 R_X86_64_PC64)
 set(ABI_GOT_RELOCS *:R_X86_64_GOTPCREL *:R_X86_64_GOTPCRELX *:R_X86_64_REX_GOTPCRELX)
-set(ABI_PC_THUNKS "")
-set(ABI_LINKER_DEFINED_SYMBOLS _GLOBAL_OFFSET_TABLE_)
-set(ABI_LIBC_NEEDED libc.so.6)
 set(ABI_LOADER /lib64/ld-linux-x86-64.so.2)
-set(ABI_CANNOT_RUN "")
-set(ABI_CANNOT_RUN_REASON "")
-# -fpic and -fPIC make the same code: one GOT model, no small one.
-set(ABI_SMALL_GOT_RELOCS "")
-set(ABI_CANNOT_LINK_LARGE_GOT "")

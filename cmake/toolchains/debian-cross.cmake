@@ -26,21 +26,16 @@ endfunction()
 if(NOT PROGNAME_ABI)
   get_filename_component(PROGNAME_ABI ${CMAKE_CURRENT_LIST_FILE} NAME_WLE)
 endif()
-set(abi_entry ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake)
-if(NOT EXISTS ${abi_entry} OR NOT PROGNAME_ABI MATCHES "-")
+if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake OR NOT PROGNAME_ABI MATCHES "-")
   debian_cross_stop("no ABI facts for '${PROGNAME_ABI}': a cross build names its ABI "
                     "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
 endif()
-include(${abi_entry})
+set(ABI_FACTS_READ_ONLY ON)
+include(${CMAKE_CURRENT_LIST_DIR}/../AbiFacts.cmake)
+unset(ABI_FACTS_READ_ONLY)
+abi_read_entry(${PROGNAME_ABI})
 # Try-compile projects read this file again, without the cache.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PROGNAME_ABI)
-
-if(NOT DEFINED ABI_TOOLCHAIN_TRIPLET)
-  set(ABI_TOOLCHAIN_TRIPLET ${PROGNAME_ABI})
-endif()
-if(NOT DEFINED ABI_TOOLCHAIN_LIBDIR)
-  set(ABI_TOOLCHAIN_LIBDIR lib)
-endif()
 set(triplet ${ABI_TOOLCHAIN_TRIPLET})
 set(DEBIAN_CROSS_SYSROOT /usr/${triplet})
 
@@ -74,7 +69,10 @@ if(CC MATCHES "clang" OR CXX MATCHES "clang")
   # GCC's own headers, whose stdatomic.h Clang cannot compile (its own
   # defers to it). C sees what the cross GCC gives it: Clang's headers,
   # then the target's C library.
-  set(c_only_flags -nostdlibinc -idirafter ${DEBIAN_CROSS_SYSROOT}/include)
+  # The flags reach the links too, where Clang warns that -nostdlibinc is
+  # unused: a project that builds with -Werror must still link.
+  set(c_only_flags -nostdlibinc -idirafter ${DEBIAN_CROSS_SYSROOT}/include
+      -Wno-unused-command-line-argument)
   # The GNU tools read the files: what the checks expect is what they print.
   foreach(tool AR RANLIB NM READELF OBJDUMP OBJCOPY STRIP)
     string(TOLOWER ${tool} name)
@@ -122,6 +120,14 @@ list(JOIN target_flags " " target_flags)
 list(JOIN c_only_flags " " c_only_flags)
 string(STRIP "${target_flags} ${c_only_flags}" CMAKE_C_FLAGS_INIT)
 set(CMAKE_CXX_FLAGS_INIT "${target_flags}")
+# CMake detects the compiler's ABI with the flags less -Werror and the word
+# after it (taken for -Werror's argument): after CFLAGS="... -Werror" that
+# would be the first target flag (-m32), and the detected pointer size the
+# default multilib's. A second space keeps the target flags whole.
+if(target_flags)
+  string(PREPEND CMAKE_C_FLAGS_INIT " ")
+  string(PREPEND CMAKE_CXX_FLAGS_INIT " ")
+endif()
 
 set(DEBIAN_CROSS_LIBDIR ${DEBIAN_CROSS_SYSROOT}/${ABI_TOOLCHAIN_LIBDIR})
 # A root the user gives (-DCMAKE_FIND_ROOT_PATH=/staged/root) is kept.

@@ -5,7 +5,10 @@
 #   require PROBE:PACKAGE ...
 #
 # PROBE is a command name, or an absolute path that must exist; PACKAGE is
-# the Debian package that provides it.
+# the Debian package that provides it, with an architecture for another
+# architecture's package (musl-dev:arm64). dpkg is told of an architecture
+# it does not know yet (dpkg --add-architecture), and the package lists are
+# then updated, since they hold no packages of it before.
 
 require() {
   local missing=() item probe package
@@ -33,6 +36,21 @@ require() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  local arch known added=()
+  known=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+  for package in "${missing[@]}"; do
+    [[ $package == *:* ]] || continue
+    arch=${package#*:}
+    [[ $known == *" $arch "* ]] && continue
+    echo "Adding the foreign architecture $arch (dpkg --add-architecture $arch)" >&2
+    dpkg --add-architecture "$arch" || { echo "error: cannot add the architecture $arch" >&2; exit 1; }
+    known+="$arch "
+    added+=("$arch")
+  done
+  if ((${#added[@]})); then
+    apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null 2>&1 ||
+      { echo "error: apt-get update failed after adding ${added[*]}" >&2; exit 1; }
+  fi
   if ! apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
     # A new machine may have no package lists yet.
     apt-get update -q >/dev/null 2>&1 ||
@@ -46,41 +64,32 @@ require() {
 BUILD_TOOLS=(cmake:cmake ninja:ninja-build gcc:gcc g++:g++
   /usr/lib/python3/dist-packages/elftools:python3-pyelftools)
 
-# The cross targets: compilers (with their C libraries) and QEMU user mode.
-SPARC64_TOOLS=(sparc64-linux-gnu-g++:g++-sparc64-linux-gnu qemu-sparc64:qemu-user)
-
-# The other targets the code is proven on, one cross compiler each (the
-# toolchain files in cmake/toolchains/ name them); QEMU user mode runs them.
-# 32-bit SPARC is the sparc64 compiler's -m32 multilib.
-OTHER_TARGET_TOOLS=(
-  powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
-  i686-linux-gnu-g++:g++-i686-linux-gnu
-  s390x-linux-gnu-g++:g++-s390x-linux-gnu
-  powerpc64-linux-gnu-g++:g++-powerpc64-linux-gnu
-  powerpc64le-linux-gnu-g++:g++-powerpc64le-linux-gnu
-  aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
-  riscv64-linux-gnu-g++:g++-riscv64-linux-gnu
-  arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
-  /usr/lib/gcc-cross/sparc64-linux-gnu/12/32/libstdc++.so:g++-multilib-sparc64-linux-gnu
-  mips-linux-gnu-g++:g++-mips-linux-gnu
-  mips64el-linux-gnuabi64-g++:g++-mips64el-linux-gnuabi64
-  m68k-linux-gnu-g++:g++-m68k-linux-gnu
-  hppa-linux-gnu-g++:g++-hppa-linux-gnu
-  alpha-linux-gnu-g++:g++-alpha-linux-gnu
-  sh4-linux-gnu-g++:g++-sh4-linux-gnu
-  x86_64-linux-gnux32-g++:g++-x86-64-linux-gnux32
-  qemu-ppc:qemu-user)
-
-# The second C library, musl, for the host (preset host-musl): the compiler
-# driver and specs file, the headers and libraries, the dynamic linker.
-MUSL_TOOLS=(musl-gcc:musl-tools /usr/lib/x86_64-linux-musl/libc.so:musl-dev
-  /lib/ld-musl-x86_64.so.1:musl)
+# What presets need beyond BUILD_TOOLS: the cross compiler and emulator of
+# each preset's ABI, as its entry in cmake/abi/ says (ABI_REQUIRES), and
+# the compiler its environment names (a Clang).
+#
+#   require_presets PRESET...
+require_presets() {
+  require "${BUILD_TOOLS[@]}"
+  local root needs
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  needs=$(cmake -P "$root/cmake/AbiFacts.cmake" | python3 "$root/scripts/lib/abis.py" needs "$@") ||
+    { echo "error: cannot tell what the presets $* need" >&2; exit 1; }
+  local -a items
+  mapfile -t items <<<"$needs"
+  [[ -n $needs ]] && require "${items[@]}"
+  return 0
+}
 
 # GoogleTest is built from source for every target.
 TEST_TOOLS=(/usr/src/googletest/CMakeLists.txt:googletest)
 
 # The man page check formats with groff; the consumer tests use pkg-config.
 TEST_TOOLS+=(groff:groff-base pkg-config:pkg-config)
+
+# The BSD-style projects (tests/install/bsd) are built with the build
+# systems such programs use; mandoc lints the man pages as a reviewer would.
+TEST_TOOLS+=(autoreconf:autoconf aclocal:automake meson:meson make:make mandoc:mandoc)
 
 # The string search's fuzzer is built with clang's libFuzzer.
 TEST_TOOLS+=(clang++:clang
@@ -101,10 +110,6 @@ BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot
 # run debian/tests, and man to read the installed pages.
 PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
   man:man-db)
-
-# The second stage (scripts/run-tests.sh --stage extended): Clang 16 besides
-# Debian's default Clang.
-EXTENDED_TOOLS=(clang-16:clang-16 clang++-16:clang-16)
 
 # The RPM packages (tests/install/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.

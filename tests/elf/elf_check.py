@@ -13,6 +13,7 @@ queries print one fact of a file.
     elf_check.py needed FILE                   prints DT_NEEDED, one a line
     elf_check.py interpreter FILE              prints PT_INTERP, or nothing
     elf_check.py runpath FILE                  prints DT_RPATH and DT_RUNPATH
+    elf_check.py type FILE                     prints the ELF type: EXEC, DYN, REL
     elf_check.py exports FILE NAME             exit 0 if the dynamic table defines NAME
 """
 import argparse
@@ -70,7 +71,7 @@ def main(argv=None):
     notes = commands.add_parser('property-notes')
     notes.add_argument('--features', required=True)
     notes.add_argument('files', nargs='+')
-    for name in ('needed', 'interpreter', 'runpath'):
+    for name in ('needed', 'interpreter', 'runpath', 'type'):
         commands.add_parser(name).add_argument('file')
     exports = commands.add_parser('exports')
     exports.add_argument('file')
@@ -134,6 +135,8 @@ def main(argv=None):
         print(elf.interpreter() or '')
     elif args.command == 'runpath':
         print('\n'.join(elf.runpaths()))
+    elif args.command == 'type':
+        print(elf.file.header['e_type'].replace('ET_', ''))
     elif args.command == 'exports':
         return 0 if any(s['name'] == args.name and s['ndx'] != 'UND'
                         for s in elf.symbols(dynamic=True)) else 1

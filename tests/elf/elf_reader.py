@@ -19,26 +19,30 @@ from elftools.elf.gnuversions import GNUVerDefSection, GNUVerSymSection
 from elftools.elf.relocation import RelocationSection
 from elftools.elf.sections import SymbolTableSection
 
-# The machine as readelf names it (the ABI facts' ABI_MACHINE): its e_machine
-# and the prefix of its relocation names in <elf.h>.
+# The machine as readelf names it (the ABI entries' ABI_MACHINE): its e_machine
+# and the prefix of its relocation names in <elf.h> (ABI_ELF_MACHINE,
+# ABI_RELOC_PREFIX, or ABI_MACHINE_SUBSETS for a machine an ABI's files may
+# also be marked as).
+# BEGIN generated: elf-machines
 MACHINES = {
-    'Advanced Micro Devices X86-64': (62, 'R_X86_64_'),
-    'Intel 80386': (3, 'R_386_'),
     'AArch64': (183, 'R_AARCH64_'),
+    'Alpha': (36902, 'R_ALPHA_'),
     'ARM': (40, 'R_ARM_'),
-    'Sparc v9': (43, 'R_SPARC_'),
-    'Sparc v8+': (18, 'R_SPARC_'),
-    'Sparc': (2, 'R_SPARC_'),
-    'PowerPC': (20, 'R_PPC_'),
-    'PowerPC64': (21, 'R_PPC64_'),
-    'IBM S/390': (22, 'R_390_'),
-    'RISC-V': (243, 'R_RISCV_'),
+    'HPPA': (15, 'R_PARISC_'),
+    'Intel 80386': (3, 'R_386_'),
     'MC68000': (4, 'R_68K_'),
     'MIPS R3000': (8, 'R_MIPS_'),
-    'HPPA': (15, 'R_PARISC_'),
-    'Alpha': (0x9026, 'R_ALPHA_'),
+    'PowerPC': (20, 'R_PPC_'),
+    'PowerPC64': (21, 'R_PPC64_'),
+    'RISC-V': (243, 'R_RISCV_'),
+    'IBM S/390': (22, 'R_390_'),
     'Renesas / SuperH SH': (42, 'R_SH_'),
+    'Sparc v8+': (18, 'R_SPARC_'),
+    'Sparc': (2, 'R_SPARC_'),
+    'Sparc v9': (43, 'R_SPARC_'),
+    'Advanced Micro Devices X86-64': (62, 'R_X86_64_'),
 }
+# END generated: elf-machines
 MACHINE_NAMES = {number: name for name, (number, _) in MACHINES.items()}
 PYELFTOOLS_RELOCATIONS = {62: 'ENUM_RELOC_TYPE_x64', 3: 'ENUM_RELOC_TYPE_i386',
                           183: 'ENUM_RELOC_TYPE_AARCH64', 40: 'ENUM_RELOC_TYPE_ARM',

@@ -10,10 +10,11 @@ import re
 
 from elftools.elf.constants import SH_FLAGS
 
-# The machines a file of the ABI's machine may also be marked as: GNU as
-# marks a 32-bit SPARC object v8+ only once it assembles a V9 instruction,
-# so V8 code of the same ABI (Clang's string search) is marked plain SPARC.
+# The machines a file of the ABI's machine may also be marked as (the ABI
+# entries' ABI_MACHINE_SUBSETS, which say why).
+# BEGIN generated: elf-machine-subsets
 MACHINE_SUBSETS = {'Sparc v8+': ('Sparc',)}
+# END generated: elf-machine-subsets
 
 # The GNU property feature words and their bits.
 GNU_PROPERTY_X86_FEATURE_1_AND = 0xc0000002

@@ -23,7 +23,7 @@ inline void publish_name(const char **where, const char *name) {
 
 }  // namespace
 
-LIBC_PUBLIC void setprogname(const char *progname) noexcept {
+LIBC_PUBLIC void setprogname(const char *progname) {
   const char *tmpn = _libc_strrchr(progname, '/');
   publish_name(&__progname, tmpn != nullptr ? tmpn + 1 : progname);
 }

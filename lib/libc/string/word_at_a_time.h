@@ -136,7 +136,7 @@ LIBC_ALWAYS_INLINE Word marks_from(uintptr_t offset, Constants k) {
 // words m and z != 0. On a big-endian target m and z must mark different
 // bytes, as matches and terminators do, or be the same word: when the byte
 // sought is zero itself, the matches are the terminators, and m == z gives
-// z's first mark (either byte order), which the searches rely on.
+// z's first mark (either byte order), which the search relies on.
 LIBC_ALWAYS_INLINE Word marks_through_first(Word m, Word z) {
   if constexpr (kLittleEndian) {
     // The first byte is the least significant: z ^ (z - 1) holds every bit

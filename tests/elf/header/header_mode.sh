@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The public header in one language mode: a caller compiles cleanly with
-# -Wall -Wextra -pedantic -Werror, a null argument to setprogname is
-# diagnosed, a second inclusion adds nothing, and the header adds nothing to the namespace but its include
-# guard, its version and the two functions.
-#
+# -Wall -Wextra -pedantic -Werror (and Clang's -Weverything), a null argument
+# to setprogname is diagnosed, a program's own redeclarations of both
+# functions agree with it, a second inclusion adds nothing, and the header
+# adds nothing to the namespace but its include guard, its version and the
+# two functions. The stdlib include directory beside it gives a program
+# that includes only <stdlib.h> both functions.
 #
 #   header_mode.sh --compiler=CC --language=c|c++ --standard=STD --include=DIR [--flags=FLAGS]
 #
@@ -30,6 +32,43 @@ elif [[ $output == *nonnull* ]]; then
   pass "a null argument to setprogname is diagnosed"
 else
   fail "passes_null.c failed for another reason:"; echo "$output"
+fi
+
+# Both the header and the stdlib directory are reached through -I, as from
+# the pkg-config files of a prefix that is not the system's.
+stdlib_dir=$include/progname/bsd
+for after in '<progname.h>' '<stdlib.h>'; do
+  if output=$("${compile[@]}" -I "$stdlib_dir" -DREDECLARES_AFTER="$after" -fsyntax-only \
+      "$here/redeclares.c" 2>&1) && [[ -z $output ]]; then
+    echo "ok: a program's own declarations after $after agree with the library's"
+  else
+    fail "a program's own declarations after $after do not compile cleanly:"; echo "$output"
+  fi
+done
+
+# C++ has no implicit declarations; C needs the option to make one an error.
+implicit=()
+[[ $language == c ]] && implicit=(-Werror=implicit-function-declaration)
+if output=$("${compile[@]}" "${implicit[@]}" -I "$stdlib_dir" \
+    -fsyntax-only "$here/uses_stdlib.c" 2>&1) && [[ -z $output ]]; then
+  echo "ok: <stdlib.h> from the stdlib directory declares both functions"
+else
+  fail "a program that includes only <stdlib.h> does not compile cleanly:"; echo "$output"
+fi
+
+# Clang checks every warning it has: the header must pass all of them, in
+# the language mode's own dialect (C++98 compatibility is no concern).
+if "${compile[@]}" -dM -E - </dev/null | grep -q '^#define __clang__ '; then
+  everything=(-Weverything -Wno-c++98-compat -Wno-c++98-compat-pedantic)
+  for header in progname.h stdlib.h; do
+    if output=$(printf '#include <%s>\n' "$header" |
+        "${compile[@]}" "${everything[@]}" -I "$stdlib_dir" -fsyntax-only - 2>&1) &&
+       [[ -z $output ]]; then
+      echo "ok: <$header> is clean under clang -Weverything"
+    else
+      fail "<$header> draws warnings under clang -Weverything:"; echo "$output"
+    fi
+  done
 fi
 
 declarations=$(printf '#include <progname.h>\n#include <progname.h>\n' |

@@ -11,8 +11,8 @@
 #
 # FLAGS are the build's C flags, as one word; P is a Python that runs the
 # ELF reader; the loader and the C library's SONAME are what a dynamically
-# linked program must name. LINKAGE is static, shared or a word of the
-# scenario's own. REASON, from the ABI's entry, is why the toolchain links
+# linked program must name. LINKAGE is static, static-pie, shared or a word
+# of the scenario's own. REASON, from the ABI's entry, is why the toolchain links
 # no program with a large GOT at all.
 source "$(dirname "${BASH_SOURCE[0]}")/../../lib/testlib.sh"
 parse_args "SCENARIO.sh --cc=CC [--cflags=FLAGS] [--python=P] --ar=A --include=DIR \
@@ -31,19 +31,30 @@ user_cc() {
   "$cc" "${cflags[@]}" -O2 -Wall -Wextra -Werror -I"$include" "$@"
 }
 
-# link OUTPUT static|shared SOURCE-OR-ARGUMENT...
+# link OUTPUT static|static-pie|shared SOURCE-OR-ARGUMENT...
 # Links against the installed archive or shared library (named last, after
 # the arguments in their order) and makes sure the result really is what
 # the scenario claims to test.
 link() {
   local output=$1 how=$2
   shift 2
-  if [[ $how == static ]]; then
-    user_cc -static -o "$output" "$@" -L"$lib" -lprogname || return 1
-    local interpreter
+  if [[ $how == static || $how == static-pie ]]; then
+    local pie_flag=""
+    [[ $how == static-pie ]] && pie_flag=-fPIE
+    user_cc $pie_flag -"$how" -o "$output" "$@" -L"$lib" -lprogname || return 1
+    local interpreter needed type
     interpreter=$(elf_check interpreter "$output") || return 1
-    if [[ -n $interpreter ]]; then
-      echo "$output is not statically linked" >&2
+    needed=$(elf_check needed "$output") || return 1
+    type=$(elf_check type "$output") || return 1
+    if [[ -n $interpreter || -n $needed ]]; then
+      echo "$output is not statically linked: loader '$interpreter', needs '$needed'" >&2
+      return 1
+    fi
+    # A static PIE is a shared object's type, relocated by its own start.
+    local want_type=EXEC
+    [[ $how == static-pie ]] && want_type=DYN
+    if [[ $type != "$want_type" ]]; then
+      echo "$output is of ELF type $type, expected $want_type for -$how" >&2
       return 1
     fi
   else

@@ -14,8 +14,9 @@
 #               [--stdout=TEXT] [--stderr=TEXT] [--python=PYTHON] [-- EMULATOR...]
 #
 # The library is found under --prefix (an install, copied elsewhere first:
-# nothing in it may depend on where it was installed), under --sysroot (a
-# staged root, its files under usr/), or else where the system has it.
+# nothing in it but the prefix its pkg-config files name may depend on where
+# it was installed), under --sysroot (a staged root, its files under usr/),
+# or else where the system has it.
 # LIBDIR is the library directory relative to that (lib by default).
 #
 # The project builds NAME (tool by default) linked to the shared library
@@ -72,6 +73,10 @@ else
   library_dir=
 fi
 
+# A build system is a function build_NAME DIR (dashes in NAME as
+# underscores) that builds both programs of the project into DIR, with
+# what $prefix, $sysroot, $toolchain and the compilers say.
+
 # build_cmake DIR: both programs of the project in DIR.
 build_cmake() {
   local build=$1 configure
@@ -120,12 +125,12 @@ build_cmake() {
 # build_pkg_config DIR: both programs, compiled directly with the flags
 # pkg-config gives for the library.
 build_pkg_config() {
-  local build=$1 sources=() file compiler cflags libs static_libs
-  if [[ -n $sources_list ]]; then
-    IFS=, read -ra sources <<<"$sources_list"
-    for file in "${!sources[@]}"; do sources[file]=$source_dir/${sources[file]}; done
+  local build=$1 files=() file compiler cflags libs static_libs
+  if [[ -n $sources ]]; then
+    IFS=, read -ra files <<<"$sources"
+    for file in "${!files[@]}"; do files[file]=$source_dir/${files[file]}; done
   else
-    sources=("$project"/*.c)
+    files=("$project"/*.c)
   fi
   mkdir -p "$build"
   if [[ $language == c++ ]]; then
@@ -134,25 +139,33 @@ build_pkg_config() {
     compiler=("$cc")
   fi
   (
-    # Only the package files of the library's root, never the machine's.
+    # Only the package files of the library's root, never the machine's. A
+    # copied install's files name the prefix it was installed under, so
+    # pkg-config is told where it is now.
+    local pkg_config=("$pkg_config")
     if [[ -n $prefix ]]; then
       export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig
       unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+      pkg_config+=(--define-variable=prefix="$root")
     elif [[ -n $sysroot ]]; then
       export PKG_CONFIG_LIBDIR=$library_dir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$sysroot
       unset PKG_CONFIG_PATH
     else
       unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
     fi
-    cflags=$("$pkg_config" --cflags libprogname)
-    libs=$("$pkg_config" --libs libprogname)
-    static_libs=$("$pkg_config" --libs --static libprogname)
+    cflags=$("${pkg_config[@]}" --cflags libprogname)
+    libs=$("${pkg_config[@]}" --libs libprogname)
+    static_libs=$("${pkg_config[@]}" --libs --static libprogname)
+    if [[ -n $prefix && ( $cflags != *"-I$root/"* || $libs != *"-L$library_dir "* ) ]]; then
+      echo "pkg-config does not name the copied install: $cflags $libs"
+      exit 1
+    fi
+    local compile=("${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" -Wl,--no-as-needed)
     # shellcheck disable=SC2086 # the flags are words
-    run_logged "$build/$program.log" "${compiler[@]}" "${build_cflags[@]}" "${warnings[@]}" \
-      -Wl,--no-as-needed $cflags "${sources[@]}" $libs -o "$build/$program" &&
+    run_logged "$build/$program.log" "${compile[@]}" $cflags "${files[@]}" $libs \
+      -o "$build/$program" || exit 1
     # shellcheck disable=SC2086
-    run_logged "$build/$program-static.log" "${compiler[@]}" "${build_cflags[@]}" \
-      "${warnings[@]}" -Wl,--no-as-needed $cflags "${sources[@]}" \
+    run_logged "$build/$program-static.log" "${compile[@]}" $cflags "${files[@]}" \
       -Wl,-Bstatic $static_libs -Wl,-Bdynamic -o "$build/$program-static"
   )
 }
@@ -217,15 +230,17 @@ check_program() {
   echo "--- stderr"; cat "$file.stderr"
 }
 
-sources_list=$sources
 for build_system in "${build_systems[@]}"; do
   build=$work/$build_system
-  case $build_system in
-    cmake) build_cmake "$build" ;;
-    pkg-config) build_pkg_config "$build" ;;
-    built:*) build=${build_system#built:} ;;
-    *) usage_error "consumer.sh" "no build system '$build_system': cmake, pkg-config or built:DIR" ;;
-  esac || { fail "$build_system: the project does not build"; continue; }
+  builder=build_${build_system//-/_}
+  if [[ $build_system == built:* ]]; then
+    build=${build_system#built:}
+  elif ! declare -F "$builder" >/dev/null; then
+    usage_error "consumer.sh" "no build system '$build_system': cmake, pkg-config or built:DIR"
+  elif ! "$builder" "$build"; then
+    fail "$build_system: the project does not build"
+    continue
+  fi
   for linkage in "${linkages[@]}"; do
     name=$program
     [[ $linkage == shared ]] || name+=-$linkage

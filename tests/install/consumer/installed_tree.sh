@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What `cmake --install` does: it reports only the files it installs, and
-# they are the library, the header, the man pages and the package files,
-# none of which refers to the build, the sources or the install location.
-# Installed where it was configured to go instead (staged with DESTDIR, as
-# a package is), the pkg-config file names that prefix literally.
+# they are the library, the headers, the man pages and the package files,
+# none of which refers to the build or the sources; only the pkg-config
+# files name the prefix they were installed under, normalized: the one
+# given to --install, or where it was configured to go when staged with
+# DESTDIR, as a package is.
 #
 #   installed_tree.sh --cmake=CMAKE --build-dir=DIR --work=DIR --configured-prefix=DIR
 #                     --libdir=DIR --includedir=DIR --mandir=DIR
@@ -35,6 +36,7 @@ fi
 
 expected=$(sort <<LIST
 $includedir/progname.h
+$includedir/progname/bsd/stdlib.h
 $libdir/cmake/progname/progname-config-version.cmake
 $libdir/cmake/progname/progname-config.cmake
 $libdir/cmake/progname/progname-targets-$import_configuration.cmake
@@ -43,6 +45,7 @@ $libdir/libprogname.a
 $libdir/libprogname.so
 $libdir/libprogname.so.1
 $libdir/libprogname.so.1.0.0
+$libdir/pkgconfig/libprogname-stdlib.pc
 $libdir/pkgconfig/libprogname.pc
 $mandir/man3/getprogname.3
 $mandir/man3/setprogname.3
@@ -64,23 +67,42 @@ else
 fi
 
 # Text files only: the binaries' debug information may name the sources.
+# The pkg-config files name the prefix they were installed under, and only
+# that.
 referring=$(cd "$prefix" &&
   grep -rlF -e "$build_dir" -e "$source_dir" -e "$work" \
-    "$includedir" "$mandir" "$libdir/pkgconfig" "$libdir/cmake" || true)
+    "$includedir" "$mandir" "$libdir/cmake" || true)
+for pc in "$prefix/$libdir"/pkgconfig/*.pc; do
+  if grep -v '^prefix=' "$pc" | grep -qF -e "$build_dir" -e "$source_dir" -e "$work"; then
+    referring+=" ${pc#"$prefix/"}"
+  fi
+done
 if [[ -z $referring ]]; then
-  pass "no installed text file names the build, the sources or the prefix"
+  pass "no installed text file names the build, the sources or the prefix, but the pkg-config files' prefix"
 else
   fail "installed files with absolute paths: $referring"
 fi
 
-# shellcheck disable=SC2016 # pkg-config's own variable
-if grep -qxF 'prefix=${pcfiledir}/'"$(realpath -ms --relative-to="/$libdir/pkgconfig" /)" \
-    "$prefix/$libdir/pkgconfig/libprogname.pc"; then
-  pass "installed elsewhere, the pkg-config file finds the prefix from its own place"
-else
-  fail "installed elsewhere, the pkg-config file does not find the prefix from its place:"
-  cat "$prefix/$libdir/pkgconfig/libprogname.pc"
+# Installed elsewhere, the pkg-config files name that prefix, normalized
+# however it was written, and pkg-config prints plain paths from them.
+unnormalized=$work/./unnormalized/../prefix-given/
+rm -rf "$work/prefix-given"
+mkdir -p "$work/unnormalized"
+if ! "$cmake" --install "$build_dir" --prefix "$unnormalized" >"$work/unnormalized.log" 2>&1; then
+  fail "cmake --install --prefix $unnormalized failed"; cat "$work/unnormalized.log"
 fi
+for module in libprogname libprogname-stdlib; do
+  pc=$work/prefix-given/$libdir/pkgconfig/$module.pc
+  flags=$(PKG_CONFIG_LIBDIR=$work/prefix-given/$libdir/pkgconfig "${PKG_CONFIG:-pkg-config}" --cflags --libs "$module")
+  if grep -qxF "prefix=$work/prefix-given" "$pc" && [[ -n $flags && $flags != *//* &&
+      $flags != *..* && $flags != *./* ]]; then
+    pass "installed under $unnormalized, $module.pc names $work/prefix-given, and pkg-config prints $flags"
+  else
+    fail "installed under $unnormalized, $module.pc does not name the prefix normalized, or pkg-config prints '$flags':"
+    cat "$pc"
+  fi
+done
+
 destdir=$work/destdir
 if ! DESTDIR=$destdir "$cmake" --install "$build_dir" >"$work/destdir.log" 2>&1; then
   fail "cmake --install with DESTDIR failed"; cat "$work/destdir.log"

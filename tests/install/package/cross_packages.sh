@@ -9,27 +9,57 @@
 # Multi-Arch: same and names its C library without an architecture; a
 # path two architectures' packages both hold has the same contents in each.
 # Up to nproc builds run at once, one job each (N sets how many). Run as
-# root, it installs what is missing, as scripts/run-tests.sh does.
+# root, it installs what is missing, as scripts/run-tests.sh does, and the
+# other architectures' packages every ABI entry requires (musl's): the
+# builds run with those architectures added to dpkg, as on any machine the
+# tests ran on, and show they change nothing for a cross build, its
+# Build-Depends or lintian.
 #
-#   cross_packages.sh [--work=DIR] [--jobs=N]   DIR defaults to build/cross-packages
+#   cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH]...
+#
+# DIR defaults to build/cross-packages; the architectures are every one an
+# ABI entry names (ABI_DEBIAN_ARCH) but this machine's, or each --arch.
 source "$(dirname "$0")/../../lib/testlib.sh"
-parse_args "cross_packages.sh [--work=DIR] [--jobs=N]" "$@"
+parse_args "cross_packages.sh [--work=DIR] [--jobs=N] [--arch=ARCH]..." "$@"
 : "${work:=$source_dir/build/cross-packages}"
 # shellcheck source=scripts/lib/require.sh
 source "$source_dir/scripts/lib/require.sh"
-require "${BUILD_TOOLS[@]}" "${SPARC64_TOOLS[@]}" "${OTHER_TARGET_TOOLS[@]}" \
-  "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
+require "${BUILD_TOOLS[@]}" "${TEST_TOOLS[@]}" "${PACKAGE_TOOLS[@]}"
 # shellcheck source=tests/install/package/package_checks.sh
 source "$source_dir/tests/install/package/package_checks.sh"
-architectures=(i386 arm64 armhf ppc64el s390x riscv64 mips64el
-               sparc64 ppc64 powerpc m68k hppa alpha sh4 x32)
+abi_fact() { cmake "$@" -P "$source_dir/cmake/AbiFacts.cmake"; }
+architectures=("${arch[@]}")
+if ((${#architectures[@]} == 0)); then
+  mapfile -t architectures < <(abi_fact -DFACT=ABI_DEBIAN_ARCH | grep -vx "$(dpkg-architecture -qDEB_BUILD_ARCH)")
+fi
+((${#architectures[@]})) || { echo "error: no architectures to build for" >&2; exit 1; }
+# Their builds need what their ABIs' presets need.
+arch_presets=()
+for architecture in "${architectures[@]}"; do
+  triplet=$(dpkg-architecture -a"$architecture" -qDEB_HOST_GNU_TYPE 2>/dev/null) ||
+    { echo "error: dpkg-architecture knows no architecture '$architecture'" >&2; exit 2; }
+  arch_presets+=("$(abi_fact -DABI="$triplet" -DFACT=ABI_PRESET)")
+done
+require_presets "${arch_presets[@]}"
+mapfile -t foreign_items < <(abi_fact -DFACT=ABI_REQUIRES | grep -E '^[^:]+:[^:]+:[^:]+$')
+((${#foreign_items[@]} == 0)) || require "${foreign_items[@]}"
+foreign=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+missing_foreign=0
+for item in "${foreign_items[@]}"; do
+  package=${item#*:}
+  if [[ $foreign != *" ${package#*:} "* ]]; then
+    fail "dpkg has no foreign architecture ${package#*:}, which $package needs"
+    missing_foreign=1
+  fi
+done
+((missing_foreign)) || pass "the builds run with dpkg's foreign architectures:${foreign% }"
 : "${jobs:=$(nproc)}"
 
 # What the tests of ARCH's build run, from its ABI entry.
 tests_of() {
   local cannot_run
-  cannot_run=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_CANNOT_RUN -P "$source_dir/tests/install/package/abi_fact.cmake")
+  cannot_run=$(abi_fact -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
+    -DFACT=ABI_CANNOT_RUN)
   case $cannot_run in
     programs) echo "tests of the built files only: QEMU cannot run its programs" ;;
     static-programs) echo "tests under QEMU but for static programs" ;;

@@ -17,7 +17,7 @@ multiarch_of() { dpkg-architecture -a"$1" -qDEB_HOST_MULTIARCH 2>/dev/null; }
 libc_package_of() {
   local soname
   soname=$(cmake -DABI="$(dpkg-architecture -a"$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" \
-    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/tests/install/package/abi_fact.cmake") || return 1
+    -DFACT=ABI_LIBC_NEEDED -P "$source_dir/cmake/AbiFacts.cmake") || return 1
   echo "${soname%%.so.*}${soname#*.so.}"
 }
 
@@ -60,12 +60,14 @@ usr/share/doc/libprogname1/copyright
 LIST
     libprogname-dev) cat <<LIST ;;
 usr/include/progname.h
+usr/include/progname/bsd/stdlib.h
 usr/lib/$ma/cmake/progname/progname-config-version.cmake
 usr/lib/$ma/cmake/progname/progname-config.cmake
 usr/lib/$ma/cmake/progname/progname-targets-none.cmake
 usr/lib/$ma/cmake/progname/progname-targets.cmake
 usr/lib/$ma/libprogname.a
 usr/lib/$ma/libprogname.so -> libprogname.so.1
+usr/lib/$ma/pkgconfig/libprogname-stdlib.pc
 usr/lib/$ma/pkgconfig/libprogname.pc
 usr/share/doc/libprogname-dev/changelog.gz
 usr/share/doc/libprogname-dev/copyright

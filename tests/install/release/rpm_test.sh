@@ -64,12 +64,14 @@ $libdir/libprogname.so.$version
 LIST
     libprogname-devel) cat <<LIST ;;
 /usr/include/progname.h
+/usr/include/progname/bsd/stdlib.h
 $libdir/cmake/progname/progname-config-version.cmake
 $libdir/cmake/progname/progname-config.cmake
 $libdir/cmake/progname/progname-targets-relwithdebinfo.cmake
 $libdir/cmake/progname/progname-targets.cmake
 $libdir/libprogname.a
 $libdir/libprogname.so
+$libdir/pkgconfig/libprogname-stdlib.pc
 $libdir/pkgconfig/libprogname.pc
 /usr/share/man/man3/getprogname.3.gz
 /usr/share/man/man3/setprogname.3.gz

@@ -1,9 +1,12 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * Reports through the C library's warnx before and after setting its name
- * from argv[1]: the second report must carry the name set.
+ * Reports through the C library's err family before and after setting its
+ * name from argv[1]: every report after the call must carry the name set,
+ * err's last of all, on its way out (with status 0, as a run that got
+ * there).
  */
 #include <err.h>
+#include <errno.h>
 #include <progname.h>
 
 int main(int argc, char *argv[]) {
@@ -11,5 +14,8 @@ int main(int argc, char *argv[]) {
   warnx("before");
   setprogname(argv[1]);
   warnx("after");
-  return 0;
+  errno = ENOENT;
+  warn("warn");
+  errno = ENOENT;
+  err(0, "err");
 }

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""A model of lib/libc/string/word_at_a_time.h and of the searches built on it.
+"""A model of lib/libc/string/word_at_a_time.h and of the search built on it.
 
 Each helper is written as the C++ code is, over one of two kinds of word:
 plain Python integers wrapped in IntWord (which the conformance table is
@@ -74,7 +74,7 @@ class IntWord:
     def __repr__(self): return f"0x{self.v:0{self.bits // 4}x}"
 
     def _signed(self, *_):
-        raise TypeError("a signed operator on a word: use lshr, ult, ugt or urem")
+        raise TypeError("a signed operator on a word: use lshr, udiv, urem, ult or ugt")
     __rshift__ = __rrshift__ = __lt__ = __le__ = __gt__ = __ge__ = _signed
     __truediv__ = __floordiv__ = __mod__ = __rtruediv__ = __rfloordiv__ = __rmod__ = _signed
 
@@ -243,52 +243,7 @@ class WordAtATime:
             return self.kBytes - 1 - udiv(self.leading_zero_bits(m), 8)
         return self.kBytes - 1 - udiv(self.trailing_zero_bits(m), 8)
 
-    # --- The compositions the searches make of them ---------------------
-
-    def portable_first_word(self, start, x, c, k):
-        """The portable search's first word (lib/libc/string/strrchr.cpp): (z, first_marks, done,
-        found, offset): when done, found says whether a match is returned, at
-        offset."""
-        pattern = self.broadcast(c, k)
-        string_bytes = self.marks_from(start, k)
-        z = self.zero_marks_within(x, string_bytes, k)
-        first_marks = self.zero_marks_within(x ^ pattern, string_bytes, k)
-        m = self.marks_through_first(first_marks, z)
-        return z, first_marks, z != 0, m != 0, self.last_mark_offset(m, k)
-
-    def portable_search(self, start, words, c, k):
-        """The whole portable search (lib/libc/string/strrchr.cpp) over the
-        memory words[0..], the string
-        starting in the first: (found, word index, offset in that word). The
-        string must end within the words."""
-        pattern = self.broadcast(c, k)
-        _, first_marks, done, found, offset = self.portable_first_word(start, words[0], c, k)
-        first = (found, self.word(0), offset)
-        if len(words) == 1:
-            return first
-        from_first = (first_marks != 0, self.word(0), self.last_mark_offset(first_marks, k))
-
-        # What the search returns from word i on, `last` the last word since
-        # the first that holds a match (valid when any).
-        def from_word(i, last, any_match):
-            x = words[i]
-            z = self.zero_marks(x, k)
-            m = self.marks_through_first(self.zero_marks(x ^ pattern, k), z)
-            last_marks = self.zero_marks(select(words, last) ^ pattern, k)
-            end = choose(m != 0, (True, self.word(i), self.last_mark_offset(m, k)),
-                         choose(any_match, (True, last, self.last_mark_offset(last_marks, k)),
-                                from_first))
-            if i == len(words) - 1:
-                return end
-            has_match = self.has_zero_byte(x ^ pattern, k) != 0
-            later = from_word(i + 1, ite(has_match, self.word(i), last),
-                              either(has_match, any_match))
-            return choose(self.has_zero_byte(x, k) != 0, end, later)
-
-        return choose(done, first, from_word(1, self.word(0), False))
-
-    # The tuned search (lib/libc/string/sparc64/strrchr.cpp, which most
-    # ABIs take) and its pieces.
+    # --- The search built on them (lib/libc/string/strrchr.cpp) ----------
 
     def matches_before_terminator(self, x, z, pattern, k):
         y = x ^ pattern
@@ -323,28 +278,48 @@ class WordAtATime:
         return index, marks
 
 
-    def tuned_search(self, start, words, c, k, block_words):
-        """The whole tuned search (the sparse loop, dense blocks of
-        block_words, the terminator's paths) over the memory words[0..], the
-        string starting in the first: (found, word index, offset in that
-        word). The string must end within the words; the sparse loop's
-        unrolling and the sharper filter past its first strides leave the
-        words it looks at, and so the answer, as they are."""
+    def search(self, start, words, c, k, block_words, plain_words=1 + 6 * 8):
+        """The whole search over the memory words[0..], the string starting
+        in the first: (found, word index, offset in that word). The string
+        must end within the words. Dense blocks are block_words long (the
+        search's own kDenseBlockWords, or fewer so that short strings reach
+        every path); the sparse loop looks at plain_words words (1 +
+        kStridesBeforeSharperFilter * kSparseStride) with the plain filter
+        before it takes the sharper one where that serves c. The unrolling
+        of both loops leaves the words they look at, and so the answer, as
+        they are."""
         pattern = self.broadcast(c, k)
         n = len(words)
         word = self.word
         unreachable = (False, word(0), word(0))
+        sharper_filter = self.filter_make(pattern, k)
 
         def answer(found, found_marks):
             return (found_marks != 0, found, self.last_mark_offset(found_marks, k))
 
-        def sparse(p, found, found_marks):
+        def sparse(p, found, found_marks, plain_left=plain_words):
+            if p >= n:
+                return unreachable
+            if plain_left == 0:
+                # A long string: the sharper filter where it serves c, the
+                # plain one on and on where it does not.
+                return choose(self.filter_applies(pattern), sharper(p, found, found_marks),
+                              sparse(p, found, found_marks, None))
+            x = words[p]
+            return choose(self.maybe_zero_either(x, x ^ pattern, k) == 0,
+                          sparse(p + 1, found, found_marks,
+                                 None if plain_left is None else plain_left - 1),
+                          sparse_hit(p, x, found, found_marks))
+
+        def sharper(p, found, found_marks):
+            # Where the sharper filter fires, the plain one decides.
             if p >= n:
                 return unreachable
             x = words[p]
-            return choose(self.maybe_zero_either(x, x ^ pattern, k) == 0,
-                          sparse(p + 1, found, found_marks),
-                          sparse_hit(p, x, found, found_marks))
+            hit = z3_and(self.filter_apply(sharper_filter, x, k) != 0,
+                         self.maybe_zero_either(x, x ^ pattern, k) != 0)
+            return choose(hit, sparse_hit(p, x, found, found_marks),
+                          sharper(p + 1, found, found_marks))
 
         def sparse_hit(p, x, found, found_marks):
             z = self.zero_marks(x, k)
@@ -411,6 +386,12 @@ def either(a, b):
     if isinstance(a, bool) and isinstance(b, bool):
         return a or b
     return _z3().Or(a, b)
+
+
+def z3_and(a, b):
+    if isinstance(a, bool) and isinstance(b, bool):
+        return a and b
+    return _z3().And(a, b)
 
 
 def choose(condition, then, otherwise):

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """Proves what the comments of lib/libc/string/word_at_a_time.h say of each
-helper, and what the searches built on them rely on, for every word: in each
+helper, and what the search built on them relies on, for every word: in each
 combination of word size, byte order and bit scan, z3 looks for a word that
 breaks the claim. A claim broken names the helper, the combination and such a
 word; a precondition a comment states is shown to be needed by a word that
@@ -359,76 +359,37 @@ def _(M, B):
     return {"m": m}, pre, M.last_mark_offset(m, M.constants()) == B.last_marked(m)
 
 
-# --- The portable search ------------------------------------------------------
+# --- The search built on them (lib/libc/string/strrchr.cpp) ------------------
 
-@theorem("portable search, first word", "bytes before s neither end the string nor match; "
-                                       "the answer when it ends there is right")
-def _(M, B):
-    start, x, c = word(B.c, "start"), word(B.c, "x"), byte_value("c")
-    k = M.constants()
-    z, first_marks, done, found, offset = M.portable_first_word(start, x, widen(B.c, c), k)
-    s = z3.URem(start, B.n)
-    def in_string(i):
-        return z3.ULE(s, i)
-    exact = z3.And(z == B.marks_where(lambda i: z3.And(in_string(i), B.byte(x, i) == 0)),
-                   first_marks == B.marks_where(lambda i: z3.And(in_string(i),
-                                                                 B.byte(x, i) == c)))
-    answer = last_match(B, lambda a: B.byte(x, a), B.n, s, c, found, offset)
-    return ({"start": start, "x": x, "c": c}, [],
-            z3.And(exact, done == ends_within(B, lambda a: B.byte(x, a), B.n, s),
-                   z3.Implies(done, answer)))
-
-
-@theorem("portable search, loop step", "a word without a zero byte: the loop goes on, and "
-                                      "notes it exactly when it holds c, whose last is found")
+@theorem("search, sparse step", "a word the filter for both bytes passes holds neither; "
+                                "one it stops at without a terminator is searched on "
+                                "densely exactly when it holds c, with c's exact marks")
 def _(M, B):
     x, c = word(B.c, "x"), byte_value("c")
     k = M.constants()
     pattern = M.broadcast(widen(B.c, c), k)
-    no_zero = z3.And(*[B.byte(x, i) != 0 for i in range(B.n)])
-    holds_c = z3.Or(*[B.byte(x, i) == c for i in range(B.n)])
-    noted = M.has_zero_byte(x ^ pattern, k) != 0
-    found = M.zero_marks(x ^ pattern, k) != 0
-    offset = M.last_mark_offset(M.zero_marks(x ^ pattern, k), k)
-    zero = z3.BitVecVal(0, B.bits)
-    return ({"x": x, "c": c}, [no_zero],
-            z3.And(M.has_zero_byte(x, k) == 0, noted == holds_c,
-                   last_match(B, lambda a: B.byte(x, a), B.n, zero, c, found, offset)))
+    zero_or_c = z3.Or(*[z3.Or(B.byte(x, i) == 0, B.byte(x, i) == c) for i in range(B.n)])
+    passes = M.maybe_zero_either(x, x ^ pattern, k) == 0
+    no_terminator = M.zero_marks(x, k) == 0
+    marks = M.zero_marks(x ^ pattern, k)
+    return ({"x": x, "c": c}, [],
+            z3.And(z3.Implies(passes, z3.Not(zero_or_c)),
+                   no_terminator == z3.And(*[B.byte(x, i) != 0 for i in range(B.n)]),
+                   marks == B.marks_where(lambda i: B.byte(x, i) == c)))
 
 
-@theorem("portable search, terminator word", "the last c at or before the first zero byte")
+@theorem("search, terminator word", "the last c at or before the first zero byte, when "
+                                    "there is one")
 def _(M, B):
     x, c = word(B.c, "x"), byte_value("c")
     k = M.constants()
-    pattern = M.broadcast(widen(B.c, c), k)
     z = M.zero_marks(x, k)
-    m = M.marks_through_first(M.zero_marks(x ^ pattern, k), z)
+    m = M.matches_before_terminator(x, z, M.broadcast(widen(B.c, c), k), k)
     zero = z3.BitVecVal(0, B.bits)
-    return ({"x": x, "c": c}, [M.has_zero_byte(x, k) != 0],
-            last_match(B, lambda a: B.byte(x, a), B.n, zero, c, m != 0, M.last_mark_offset(m, k)))
+    return ({"x": x, "c": c}, [z != 0],
+            last_match(B, lambda a: B.byte(x, a), B.n, zero, c, m != 0,
+                       M.last_mark_offset(m, k)))
 
-
-WHOLE_SEARCH_WORDS = 3
-
-
-@theorem("portable search", f"the whole search, strings within {WHOLE_SEARCH_WORDS} words "
-                           "from any start")
-def _(M, B):
-    start, c = word(B.c, "start"), byte_value("c")
-    words = [word(B.c, f"w{i}") for i in range(WHOLE_SEARCH_WORDS)]
-    k = M.constants()
-    found, index, offset = M.portable_search(start, words, widen(B.c, c), k)
-    count = B.n * len(words)
-    def byte_at(a):
-        return B.byte(words[a // B.n], a % B.n)
-    s = z3.URem(start, B.n)
-    variables = {"start": start, "c": c}
-    variables.update({f"w{i}": w for i, w in enumerate(words)})
-    return (variables, [ends_within(B, byte_at, count, s)],
-            last_match(B, byte_at, count, s, c, found, index * B.n + offset))
-
-
-# --- The tuned search's own compositions -------------------------------------
 
 @theorem("matches_before_terminator", "the exact marks of the c bytes at or before the first "
                                       "zero, any c (the zero itself when c is 0)")
@@ -441,7 +402,7 @@ def _(M, B):
     return {"x": x, "c": c}, [z != 0], r == before
 
 
-@theorem("tuned search, dense word", "maybe_zero, then zero_marks_after_filter where it "
+@theorem("search, dense word", "maybe_zero, then zero_marks_after_filter where it "
                                      "fires: the exact zero marks")
 def _(M, B):
     x = word(B.c, "x")
@@ -489,11 +450,11 @@ def _(M, B):
     return variables, no_zero, block_claim(B, words, c, index, marks)
 
 
-@theorem("tuned search, first word", "bytes before s neither end the string nor match; the "
+@theorem("search, first word", "bytes before s neither end the string nor match; the "
                                      "answer when it ends there is right")
 def _(M, B):
     start, x, c = word(B.c, "start"), word(B.c, "x"), byte_value("c")
-    found, _, offset = M.tuned_search(start, [x], widen(B.c, c), M.constants(), 2)
+    found, _, offset = M.search(start, [x], widen(B.c, c), M.constants(), 2)
     s = z3.URem(start, B.n)
     def byte_at(a):
         return B.byte(x, a)
@@ -501,21 +462,25 @@ def _(M, B):
             last_match(B, byte_at, B.n, s, c, found, offset))
 
 
-TUNED_SEARCH_WORDS = 4
+SEARCH_WORDS = 4
 
 
-# Dense blocks shorter than the search's own, so that strings of a few words
-# reach every path: with blocks of 2 words a block runs out and the search
-# goes on after it; with blocks of 3 a terminator in the block's third word
-# walks back over the words before.
-def tuned_search_theorem(block_words):
-    @theorem("tuned search", f"the whole search, strings within {TUNED_SEARCH_WORDS} words "
-                             f"from any start, dense blocks of {block_words} words")
+# Dense blocks, and runs of the plain filter before the sharper one, shorter
+# than the search's own, so that strings of a few words reach every path:
+# with blocks of 2 words a block runs out and the search goes on after it;
+# with blocks of 3 a terminator in the block's third word walks back over the
+# words before; after one word of the plain filter the sharper one takes
+# over (where it serves c).
+def search_theorem(block_words, plain_words):
+    plain = "" if plain_words is None else f", the sharper filter after {plain_words} word"
+    @theorem("search", f"the whole search, strings within {SEARCH_WORDS} words from any start, "
+                       f"dense blocks of {block_words} words{plain}")
     def _(M, B):
         start, c = word(B.c, "start"), byte_value("c")
-        words = [word(B.c, f"w{i}") for i in range(TUNED_SEARCH_WORDS)]
+        words = [word(B.c, f"w{i}") for i in range(SEARCH_WORDS)]
         k = M.constants()
-        found, index, offset = M.tuned_search(start, words, widen(B.c, c), k, block_words)
+        more = {} if plain_words is None else {"plain_words": plain_words}
+        found, index, offset = M.search(start, words, widen(B.c, c), k, block_words, **more)
         count = B.n * len(words)
         def byte_at(a):
             return B.byte(words[a // B.n], a % B.n)
@@ -525,8 +490,9 @@ def tuned_search_theorem(block_words):
                 last_match(B, byte_at, count, s, c, found, index * B.n + offset))
 
 
-tuned_search_theorem(2)
-tuned_search_theorem(3)
+search_theorem(2, None)
+search_theorem(3, None)
+search_theorem(2, 1)
 
 
 # --- Running them ------------------------------------------------------------
