@@ -170,10 +170,13 @@ LIBC_ALWAYS_INLINE bool none_through_first(Word m, Word z) {
 }
 
 // Targets where counting a word's leading and trailing zero bits is one
-// instruction in every processor of the family. Elsewhere (SPARC V9 among
-// them) the compiler calls a library routine for it, so the count is done
-// with shifts and adds instead.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__powerpc__)
+// instruction (or, for 32-bit Arm's trailing bits, two) in every processor
+// of the family, or of the architecture level the build targets where the
+// compiler says it has clz (__ARM_FEATURE_CLZ: every armhf processor).
+// Elsewhere (SPARC V9 among them) the compiler calls a library routine for
+// it, so the count is done with shifts and adds instead.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__powerpc__) || \
+    defined(__ARM_FEATURE_CLZ)
 inline constexpr bool kNativeBitScan = true;
 #else
 inline constexpr bool kNativeBitScan = false;
