@@ -44,14 +44,6 @@ struct Constants {
 // Every byte of the word equal to c.
 LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones * c; }
 
-// Whether some byte of x is zero: exact as a yes or no. A byte that is not
-// zero does not borrow when one is taken from it, so up to the least
-// significant zero byte nothing borrows, and there only a zero byte ends
-// with bit 7 set where its own was clear; that zero byte always is marked.
-// (Bytes more significant than it may be marked wrongly: a 0x01 that a
-// borrow reaches.)
-LIBC_ALWAYS_INLINE Word has_zero_byte(Word x, Constants k) { return (x - k.ones) & ~x & k.highs; }
-
 // Loop filter for "some byte may be zero": it marks every zero byte, since
 // a zero byte minus one (less any borrow) always has bit 7 set. As a yes or
 // no it fires exactly when some byte is zero or 0x81 and up. Byte by byte,

@@ -57,8 +57,6 @@ Helper helpers[] = {
      [](const Word *v, Word *out) {
        out[0] = ZeroOrByteFilter::make(broadcast(byte_of(v[0]), k), k)(v[1], k);
      }, 0},
-    {"has_zero_byte", 1, 1, false,
-     [](const Word *v, Word *out) { out[0] = has_zero_byte(v[0], k); }, 0},
     {"maybe_zero", 1, 1, false,
      [](const Word *v, Word *out) { out[0] = maybe_zero(v[0], k); }, 0},
     {"maybe_zero_either", 2, 1, false,
