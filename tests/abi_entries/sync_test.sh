@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2046 # the documents' paths are words
 # SPDX-License-Identifier: MIT
 # scripts/sync-abis.sh, run on a copy of the tree's entries and the files it
 # writes: each change to the entries makes --check fail and name the files

@@ -233,7 +233,12 @@ sparse_hit:
     // Every word since the last match has been looked at.
     m = matches_before_terminator(x, z, pattern, k);
     if (m != 0) return address_in_word(p, last_mark_offset(m, k));
-    return found_marks != 0 ? address_in_word(found, last_mark_offset(found_marks, k)) : nullptr;
+    // Usually no match at all (a bare name): a branch, not a select that
+    // computes the offset first, which Clang would make of it without the
+    // barrier.
+    if (found_marks == 0) return nullptr;
+    __asm__ volatile("" : "+r"(found_marks));
+    return address_in_word(found, last_mark_offset(found_marks, k));
   }
   m = zero_marks(x ^ pattern, k);
   ++p;

@@ -44,14 +44,6 @@ struct Constants {
 // Every byte of the word equal to c.
 LIBC_ALWAYS_INLINE Word broadcast(unsigned char c, Constants k) { return k.ones * c; }
 
-// Whether some byte of x is zero: exact as a yes or no. A byte that is not
-// zero does not borrow when one is taken from it, so up to the least
-// significant zero byte nothing borrows, and there only a zero byte ends
-// with bit 7 set where its own was clear; that zero byte always is marked.
-// (Bytes more significant than it may be marked wrongly: a 0x01 that a
-// borrow reaches.)
-LIBC_ALWAYS_INLINE Word has_zero_byte(Word x, Constants k) { return (x - k.ones) & ~x & k.highs; }
-
 // Loop filter for "some byte may be zero": it marks every zero byte, since
 // a zero byte minus one (less any borrow) always has bit 7 set. As a yes or
 // no it fires exactly when some byte is zero or 0x81 and up. Byte by byte,
@@ -170,10 +162,13 @@ LIBC_ALWAYS_INLINE bool none_through_first(Word m, Word z) {
 }
 
 // Targets where counting a word's leading and trailing zero bits is one
-// instruction in every processor of the family. Elsewhere (SPARC V9 among
-// them) the compiler calls a library routine for it, so the count is done
-// with shifts and adds instead.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__powerpc__)
+// instruction (or, for 32-bit Arm's trailing bits, two) in every processor
+// of the family, or of the architecture level the build targets where the
+// compiler says it has clz (__ARM_FEATURE_CLZ: every armhf processor).
+// Elsewhere (SPARC V9 among them) the compiler calls a library routine for
+// it, so the count is done with shifts and adds instead.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__powerpc__) || \
+    defined(__ARM_FEATURE_CLZ)
 inline constexpr bool kNativeBitScan = true;
 #else
 inline constexpr bool kNativeBitScan = false;

@@ -57,8 +57,6 @@ Helper helpers[] = {
      [](const Word *v, Word *out) {
        out[0] = ZeroOrByteFilter::make(broadcast(byte_of(v[0]), k), k)(v[1], k);
      }, 0},
-    {"has_zero_byte", 1, 1, false,
-     [](const Word *v, Word *out) { out[0] = has_zero_byte(v[0], k); }, 0},
     {"maybe_zero", 1, 1, false,
      [](const Word *v, Word *out) { out[0] = maybe_zero(v[0], k); }, 0},
     {"maybe_zero_either", 2, 1, false,
@@ -155,11 +153,14 @@ int main(int argc, char **argv) {
 
   long mismatches = 0, line_number = 1;
   Helper *h = nullptr;
-  char *line = strchr(text, '\n');
+  // memchr within the line, not strchr: a sanitizer's strchr measures the
+  // whole rest of the table on every call.
+  char *const text_end = text + strlen(text);
+  char *line = static_cast<char *>(memchr(text, '\n', text_end - text));
   while (line && *++line) {
     ++line_number;
-    char *name_end = strchr(line, ' ');
-    char *end = strchr(line, '\n');
+    char *end = static_cast<char *>(memchr(line, '\n', text_end - line));
+    char *name_end = end ? static_cast<char *>(memchr(line, ' ', end - line)) : nullptr;
     if (!name_end || !end || name_end > end) {
       fprintf(stderr, "line %ld: no helper and values\n", line_number);
       return 2;

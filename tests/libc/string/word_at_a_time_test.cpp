@@ -187,32 +187,4 @@ TEST(WordAtATime, ZeroMarksWithinLeaveTheOtherBytesOut) {
   }
 }
 
-// The portable search's loop test: for two bytes at every pair of offsets,
-// over every pair of values from a table that holds zero, the bytes a
-// borrow turns into false marks (0x01, 0x80, 0x81) and the others around
-// them, the answer is yes exactly when some byte is zero.
-TEST(WordAtATime, HasZeroByteIsExact) {
-  const Constants k = Constants::make();
-  constexpr unsigned char kValues[] = {0, 1, 2, 0x2F, 0x7F, 0x80, 0x81, 0xAF, 0xFE, 0xFF};
-  for (unsigned char filler : {static_cast<unsigned char>(1), static_cast<unsigned char>(0x80),
-                               static_cast<unsigned char>('a')}) {
-    for (std::size_t i = 0; i < kBytes; ++i) {
-      for (std::size_t j = 0; j < kBytes; ++j) {
-        for (unsigned char a : kValues) {
-          for (unsigned char b : kValues) {
-            Bytes bytes;
-            bytes.fill(filler);
-            bytes[i] = a;
-            bytes[j] = b;
-            const bool any_zero = offsets_equal_to(bytes, 0) != 0;
-            ASSERT_EQ(has_zero_byte(word_of(bytes), k) != 0, any_zero)
-                << "filler=" << int(filler) << " i=" << i << " a=" << int(a) << " j=" << j
-                << " b=" << int(b);
-          }
-        }
-      }
-    }
-  }
-}
-
 }  // namespace

@@ -85,9 +85,20 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   const char *first = s;
   Masks m;
   if (__builtin_expect((start & (kPageSize - 1)) <= kPageSize - kBlock, 1)) {
-    m = masks_of(load(s), pattern, 0) | masks_of(load(s + 16), pattern, 16) |
-        masks_of(load(s + 32), pattern, 32);
-    if (__builtin_expect(m.zeros != 0, 1)) return last_match_through_zero(s, m);
+    const __m128i v0 = load(s), v1 = load(s + 16), v2 = load(s + 32);
+    m.matches = byte_mask(_mm_cmpeq_epi8(v0, pattern)) |
+                byte_mask(_mm_cmpeq_epi8(v1, pattern)) << 16 |
+                byte_mask(_mm_cmpeq_epi8(v2, pattern)) << 32;
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(v0, v1), v2);
+    if (__builtin_expect(byte_mask(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0, 1)) {
+      // With no c among the bytes read the answer is null wherever the
+      // zero is; only a match needs the zero's position.
+      if (m.matches == 0) return nullptr;
+      m.zeros = (masks_of(v0, pattern, 0) | masks_of(v1, pattern, 16) | masks_of(v2, pattern, 32))
+                    .zeros;
+      return last_match_through_zero(s, m);
+    }
+    m.zeros = 0;
     m = m | masks_of(load(s + 48), pattern, 48);
     if (m.zeros != 0) return last_match_through_zero(s, m);
   } else {

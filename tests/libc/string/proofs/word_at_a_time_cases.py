@@ -97,7 +97,6 @@ def main():
 
     for x in words:
         f = M.maybe_zero(x, k)
-        row("has_zero_byte", x, M.has_zero_byte(x, k))
         row("maybe_zero", x, f)
         row("zero_marks", x, M.zero_marks(x, k))
         row("zero_marks_after_filter", x, f, M.zero_marks_after_filter(x, f))

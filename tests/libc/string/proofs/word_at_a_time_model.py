@@ -143,10 +143,6 @@ class WordAtATime:
         ones, _ = k
         return ones * c
 
-    def has_zero_byte(self, x, k):
-        ones, highs = k
-        return (x - ones) & ~x & highs
-
     def maybe_zero(self, x, k):
         ones, highs = k
         return (x - ones) & highs

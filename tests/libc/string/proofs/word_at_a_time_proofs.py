@@ -140,14 +140,6 @@ def _(M, B):
     return {"c": c}, [], z3.And(*[B.byte(w, i) == c for i in range(B.n)])
 
 
-@theorem("has_zero_byte", "exact as a yes or no; marks only bit 7s")
-def _(M, B):
-    x = word(B.c, "x")
-    h = M.has_zero_byte(x, M.constants())
-    any_zero = z3.Or(*[B.byte(x, i) == 0 for i in range(B.n)])
-    return {"x": x}, [], z3.And((h != 0) == any_zero, B.is_marks(h))
-
-
 @theorem("maybe_zero", "marks every zero byte, only bit 7s")
 def _(M, B):
     x = word(B.c, "x")
