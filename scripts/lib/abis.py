@@ -220,7 +220,27 @@ def doc_regions(entries, order):
         architectures[-1] + '.' if architectures else ''
     valgrind = ', '.join(sorted(entry['ABI_DEBIAN_ARCH'] for entry in entries
                                 if entry['ABI_DEBIAN_ARCH'] and on(entry['ABI_VALGRIND'])))
+    musl = [entry for entry in in_preset_order(entries, order) if entry['ABI_LIBC_NEEDED'] == 'libc.so']
+    musl_rows = ['| preset | ABI | musl\'s loader | runs under |', '|---|---|---|---|']
+    for entry in musl:
+        abi = entry['TRIPLET']
+        if entry.get('ABI_MUSL_NAME') and entry['ABI_MUSL_NAME'] != abi:
+            abi += f" (Debian's `{entry['ABI_MUSL_NAME']}`)"
+        musl_rows.append(f"| `{entry['ABI_PRESET']}` | {abi} | `{entry['ABI_LOADER']}` | "
+                         f"{entry['ABI_EMULATOR'] or 'the host'} |")
+    # A cross musl entry installs its C library as a foreign package (musl-dev:arm64).
+    foreign = []
+    for entry in musl:
+        for item in items(entry['ABI_REQUIRES']):
+            _, _, package = item.partition(':')
+            name, _, architecture = package.partition(':')
+            if name == 'musl-dev' and architecture and architecture not in foreign:
+                foreign.append(architecture)
+    foreign_listed = ', '.join(foreign[:-1]) + (' and ' if len(foreign) > 1 else '') + \
+        (foreign[-1] if foreign else '')
     return {
+        'musl-presets': '\n'.join(musl_rows) + '\n',
+        'musl-architectures': textwrap.fill(foreign_listed, 75, break_on_hyphens=False) + '\n',
         'presets': '\n'.join(rows) + '\n',
         'clang-presets': textwrap.fill(clang, 75, break_on_hyphens=False) + '\n',
         'debian-architectures': textwrap.fill(listed, 75, break_on_hyphens=False) + '\n',
