@@ -60,11 +60,13 @@ elif ((${#presets[@]} == 0)); then
 fi
 require "${TEST_TOOLS[@]}"
 require_presets "${presets[@]}"
-# Half as many presets at a time as there are processors, each building and
-# testing a few jobs wide: enough to keep every processor busy, while the
-# compilers running at once stay few enough for the machine's memory.
+# Half as many presets at a time as there are processors, but never fewer
+# than two, each building and testing a few jobs wide: a preset alone leaves
+# processors idle while it configures or runs its longest emulated test, and
+# the compilers running at once stay few enough for the machine's memory.
 processors=$(nproc)
-parallel=${PROGNAME_PRESET_JOBS:-$(((processors + 1) / 2))}
+half=$(((processors + 1) / 2))
+parallel=${PROGNAME_PRESET_JOBS:-$((half > 2 ? half : 2))}
 ((parallel > ${#presets[@]})) && parallel=${#presets[@]}
 jobs_per_preset=$(((processors + parallel - 1) / parallel + 1))
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs_per_preset}
