@@ -127,20 +127,23 @@ fi
 
 # nm: the library's functions are undefined in a program linked to the
 # shared library, its weak definitions (W) in one linked to the archive,
-# and the program's own copy defines them strongly (T), with its variable.
+# and the program's own copy defines them strongly (T), with its variable;
+# link-time optimization may make that copy local (t) or inline it away,
+# but never the library's.
 symbols=$("$nm" "$program")
 binding() { awk -v name="$1" '{ sub(/@.*/, "", $NF) } $NF == name { print $(NF - 1) }' <<<"$symbols"; }
 case $mode in
   shared) expected_binding=U ;;
   static) expected_binding=W ;;
-  fallback) expected_binding=T ;;
+  fallback) expected_binding="T, t or none" ;;
 esac
 for function in setprogname getprogname; do
-  if [[ $(binding "$function") == "$expected_binding" ]]; then
-    pass "$system $mode: nm shows $function as $expected_binding"
-  else
-    fail "$system $mode: nm shows $function as '$(binding "$function")', expected $expected_binding"
-  fi
+  found=$(binding "$function")
+  case $mode:$found in
+    shared:U | static:W | fallback:T | fallback:t | fallback:)
+      pass "$system $mode: nm shows $function as ${found:-none}" ;;
+    *) fail "$system $mode: nm shows $function as '${found}', expected $expected_binding" ;;
+  esac
 done
 fallback_variable=$(binding bsdname_fallback_name)
 if [[ $mode == fallback && -n $fallback_variable ]]; then
