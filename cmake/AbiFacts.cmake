@@ -28,6 +28,9 @@
 #                           sentence; "" by default
 #   ABI_PRESET_CACHE        NAME=VALUE cache variables its preset sets (its
 #                           +clang one inherits them); "" by default
+#   ABI_STAGE               the stage of scripts/run-tests.sh its preset runs
+#                           in: default (the default) or extended, where
+#                           every +clang and other ABI+WHAT preset runs
 #   ABI_TOOLCHAIN           the file in cmake/toolchains/ that
 #                           cmake/toolchains/<triplet>.cmake links to
 #                           (debian-cross.cmake, the default), the triplet's
@@ -121,7 +124,7 @@ macro(abi_read_entry triplet)
   include(${abi_entry})
   string(REGEX REPLACE "-.*" "" abi_first_word "${triplet}")
   foreach(abi_default
-      ABI_DEBIAN_ARCH= ABI_VALGRIND=OFF ABI_CLANG=ON ABI_NOTE= ABI_PRESET_CACHE=
+      ABI_DEBIAN_ARCH= ABI_VALGRIND=OFF ABI_CLANG=ON ABI_NOTE= ABI_PRESET_CACHE= ABI_STAGE=default
       ABI_TOOLCHAIN=debian-cross.cmake ABI_MACHINE_SUBSETS= ABI_STRING_ARCH_DIR=
       ABI_PC_THUNKS= ABI_LINKER_DEFINED_SYMBOLS=_GLOBAL_OFFSET_TABLE_
       ABI_LIBC_NEEDED=libc.so.6 ABI_LIBC_FORTIFY_SOURCE=ON ABI_MEMCHECK_OPTIONS=

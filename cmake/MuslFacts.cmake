@@ -32,6 +32,10 @@ if(ABI_EMULATOR)
   string(REPLACE "_" "-" musl_gcc_package ${ABI_TOOLCHAIN_TRIPLET})
   set(ABI_REQUIRES ${ABI_TOOLCHAIN_TRIPLET}-g++:g++-${musl_gcc_package} ${ABI_EMULATOR}:qemu-user)
   set(musl_architecture :${ABI_DEBIAN_ARCH})
+  # The glibc preset of the same processor runs in the default stage; this
+  # one adds the C library, as a +clang preset adds the compiler, and keeps
+  # the default stage within its time on a small machine.
+  set(ABI_STAGE extended)
   # Valgrind runs only the host's own programs.
   set(ABI_VALGRIND OFF)
 else()

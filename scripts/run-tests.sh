@@ -7,10 +7,12 @@
 #
 #   run-tests.sh                   the presets of each ABI with GCC and the
 #                                  project's flags, then the Debian packages
-#   run-tests.sh --stage extended  the entries that add a compiler or a flag
+#   run-tests.sh --stage extended  the presets that add a compiler or a flag
 #                                  set to an ABI (named ABI+WHAT: sparc64+clang,
-#                                  host+fedora), then the packages built with
-#                                  link-time optimization
+#                                  host+fedora) and those whose entry says
+#                                  ABI_STAGE extended (the cross musl ones),
+#                                  then the packages built with link-time
+#                                  optimization
 #   run-tests.sh --preset NAME     that preset alone, its output as it runs
 #
 # The presets are what `cmake --list-presets` lists (CMakePresets.json);
@@ -41,14 +43,16 @@ esac
 
 require "${BUILD_TOOLS[@]}"
 mapfile -t all_presets < <(cmake --list-presets=configure | sed -n 's/^ *"\([^"]*\)".*/\1/p')
+declare -A stage_of
+while IFS=$'\t' read -r name preset_stage; do
+  stage_of[$name]=$preset_stage
+done < <(cmake -P cmake/AbiFacts.cmake | python3 scripts/lib/abis.py stages)
 presets=()
 for name in "${all_presets[@]}"; do
   if [[ -n $preset ]]; then
     [[ $name == "$preset" ]] && presets+=("$name")
-  elif [[ $name == *+* ]]; then
-    [[ $stage == extended ]] && presets+=("$name")
-  else
-    [[ $stage == default ]] && presets+=("$name")
+  elif [[ ${stage_of[$name]:-default} == "$stage" ]]; then
+    presets+=("$name")
   fi
 done
 if [[ -n $preset ]] && ((${#presets[@]} == 0)); then

@@ -314,12 +314,32 @@ def needs(entries, names):
     return 0
 
 
+def stages(entries):
+    """Each configure preset's stage of scripts/run-tests.sh, PRESET TAB STAGE."""
+    presets = configure_presets()
+    by_triplet = {entry['TRIPLET']: entry for entry in entries}
+    for name, preset in presets.items():
+        if preset.get('hidden'):
+            continue
+        stage = 'default'
+        toolchain = preset_value(presets, name, lambda p: p.get('toolchainFile'))
+        if '+' in name:
+            stage = 'extended'
+        elif toolchain:
+            triplet = os.path.basename(toolchain)[:-len('.cmake')]
+            stage = by_triplet[triplet]['ABI_STAGE'] if triplet in by_triplet else 'default'
+        print(f'{name}\t{stage}')
+    return 0
+
+
 def main():
     command = sys.argv[1:2]
     if command == ['needs']:
         return needs(read_entries(sys.stdin), sys.argv[2:])
+    if command == ['stages']:
+        return stages(read_entries(sys.stdin))
     if command != ['sync'] or sys.argv[2:] not in ([], ['--check']):
-        raise SystemExit('usage: abis.py sync [--check] | abis.py needs PRESET...')
+        raise SystemExit('usage: abis.py sync [--check] | abis.py needs PRESET... | abis.py stages')
     check = sys.argv[2:] == ['--check']
     entries = read_entries(sys.stdin)
     stale = []

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The library as a distribution ships it. The tree's debian/ builds the host
-# packages and the sparc64 ones (each build running the tests, the cross one
-# under QEMU, and the host one once more unoptimized); lintian finds nothing
+# packages (running the tests, and once more unoptimized) and the sparc64
+# ones (without them: cross_packages.sh builds every architecture's with its
+# tests under QEMU, and this is the default stage); lintian finds nothing
 # in either, nor in the source package; each package holds what it should
 # and names its dependencies as the archive does. The host packages are
 # installed with dpkg -i, used by C projects through find_package (also
@@ -204,7 +205,7 @@ check_missing_cross_compiler() {
 
 rm -rf "$work/consumers"
 mkdir -p "$work/consumers"
-build_packages "$cross_arch" "$work/$cross_arch" -Jauto >"$work/cross-build.out" 2>&1 &
+build_packages "$cross_arch" "$work/$cross_arch" -Jauto -Pcross,nocheck >"$work/cross-build.out" 2>&1 &
 cross_build=$!
 if build_packages "$host_arch" "$work/$host_arch" -Jauto; then
   pass "$host_arch: dpkg-buildpackage -b, tests included"
@@ -215,7 +216,7 @@ else
   host_built=0
 fi
 if wait "$cross_build"; then
-  pass "$cross_arch: dpkg-buildpackage -a $cross_arch -b, tests included under QEMU"
+  pass "$cross_arch: dpkg-buildpackage -a $cross_arch -Pcross,nocheck -b"
   check_packages "$cross_arch" "$work/$cross_arch"
   cross_built=1
 else
