@@ -30,6 +30,13 @@ const char *search(const char *s, int c) {
   return answer;
 }
 
+// _libc_strrchr(s, c) with c in the encoding `turn` picks: for sweeps so
+// large that every encoding of every string would dominate the suite under
+// an emulator, neighbouring strings take the encodings in turn.
+const char *search_in_turn(const char *s, int c, std::size_t turn) {
+  return _libc_strrchr(s, static_cast<unsigned char>(c) + strrchr_encodings[turn % kStrrchrEncodings]);
+}
+
 // Byte values next to a match that word-at-a-time tricks get wrong: 0x01 and
 // bytes >= 0x80 fool the classic zero test above a real zero, 0xAF is '/'
 // with the high bit set, 0x7F and 0xFF sit at the carry boundaries.
@@ -209,9 +216,10 @@ TEST(LibcStrrchr, MatchesModelWhereTheLoopFilterChanges) {
             if (position < length) s[position] = searched;
             s[length] = '\0';
             s[length + 1] = searched;  // past the terminator: must not count
-            ASSERT_EQ(search(s, c), model_strrchr(s, c))
-                << "c=" << c << " filler=" << int(filler) << " align=" << align
-                << " length=" << length << " position=" << position;
+            ASSERT_EQ(search_in_turn(s, c, position), model_strrchr(s, c))
+                << "c=" << static_cast<unsigned char>(c) + strrchr_encodings[position % kStrrchrEncodings]
+                << " filler=" << int(filler) << " align=" << align << " length=" << length
+                << " position=" << position;
           }
         }
       }
