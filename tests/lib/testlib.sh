@@ -62,8 +62,10 @@ parse_args() {
   for _name in "${_required[@]}"; do
     [[ -v $_name ]] || usage_error "$_usage" "--${_name//_/-}= is needed"
   done
+  # An option not given is empty; a repeatable one stays an empty array,
+  # which [[ -v ]] does not see as set.
   for _name in "${_names[@]}"; do
-    [[ -v $_name ]] || printf -v "$_name" '%s' ""
+    [[ " ${_repeated[*]} " == *" $_name "* || -v $_name ]] || printf -v "$_name" '%s' ""
   done
 }
 
