@@ -212,8 +212,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
   return()
 endif()
-# A toolchain file reads its entry alone; the project checks it against the
-# compiler.
+# A toolchain file reads its entry alone (cmake/toolchains/read-abi-entry.cmake);
+# the project checks it against the compiler.
 if(ABI_FACTS_READ_ONLY)
   return()
 endif()

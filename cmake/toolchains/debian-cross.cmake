@@ -30,12 +30,7 @@ if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake OR NOT PROG
   debian_cross_stop("no ABI facts for '${PROGNAME_ABI}': a cross build names its ABI "
                     "(-DPROGNAME_ABI=<triplet>, cmake/abi/<triplet>.cmake)")
 endif()
-set(ABI_FACTS_READ_ONLY ON)
-include(${CMAKE_CURRENT_LIST_DIR}/../AbiFacts.cmake)
-unset(ABI_FACTS_READ_ONLY)
-abi_read_entry(${PROGNAME_ABI})
-# Try-compile projects read this file again, without the cache.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PROGNAME_ABI)
+include(${CMAKE_CURRENT_LIST_DIR}/read-abi-entry.cmake)
 set(triplet ${ABI_TOOLCHAIN_TRIPLET})
 set(DEBIAN_CROSS_SYSROOT /usr/${triplet})
 

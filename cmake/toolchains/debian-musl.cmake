@@ -13,12 +13,7 @@ endif()
 if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/../abi/${PROGNAME_ABI}.cmake OR NOT PROGNAME_ABI MATCHES "-musl")
   message(FATAL_ERROR " no musl ABI facts for '${PROGNAME_ABI}' (cmake/abi/<triplet>.cmake)")
 endif()
-set(ABI_FACTS_READ_ONLY ON)
-include(${CMAKE_CURRENT_LIST_DIR}/../AbiFacts.cmake)
-unset(ABI_FACTS_READ_ONLY)
-abi_read_entry(${PROGNAME_ABI})
-# Try-compile projects read this file again, without the cache.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PROGNAME_ABI)
+include(${CMAKE_CURRENT_LIST_DIR}/read-abi-entry.cmake)
 
 set(musl_libdir /usr/lib/${ABI_MUSL_NAME})
 set(MUSL_SPECS ${musl_libdir}/musl-gcc.specs)
