@@ -177,11 +177,12 @@ constexpr std::array<std::size_t, 3> kSpacedLengths = {150, 397, 650};
 constexpr std::array<int, 6> kLongSearched = {'/', 0x01, 0x7F, 0x80, 0xAF, 0};
 constexpr std::array<unsigned char, 8> kLongFillers = {'n', 0x01, 0x1F, 0x3F,
                                                        0x7F, 0x81, 0xA0, 0xAF};
-// Past the point where the filters change (at most 392 bytes in, with 8-byte
-// words) by a whole turn of the loop after it (128 bytes); the last 72
-// positions of each length span it on any word size.
-constexpr std::size_t kLongNearEnd = 72;
+// The longest run past the point where the filters change (at most 392
+// bytes in, with 8-byte words) by a whole turn of the loop after it (128
+// bytes); c sits at each position of the last nine 8-byte words, in every
+// length that has them.
 constexpr std::size_t kLongMaxLength = 560;
+constexpr std::size_t kLongNearEnd = 72;
 
 constexpr Sweep kSweeps[] = {
     {.name = "AtEveryAlignmentLengthAndPosition",
