@@ -20,12 +20,12 @@
 //
 // Names and paths are short, and their lengths change from call to call: a
 // search that branches on which of its first vectors holds the terminator
-// mispredicts at each change. So the SSE2 version's first step takes the
-// first 48 bytes at once and, when the terminator is among them (names and
-// most paths), finds the answer with no branch on where; AVX2's first
-// vector alone covers as much. Longer strings go on 64 aligned bytes a
-// turn. scripts/run-benchmarks.sh measures both over real names in varied
-// order.
+// mispredicts at each change. So the first step takes the first 48 bytes
+// (SSE2) or 64 (AVX2) at once and, when the terminator is among them (names
+// and most paths), finds the answer with no branch on where. Its width
+// trades the work every call does against how many strings go on past it;
+// scripts/run-benchmarks.sh measures both over real names in varied order.
+// Longer strings go on 64 aligned bytes a turn.
 //
 // Loads stay inside the pages the string reaches: the unaligned loads of
 // the first 64 bytes are made only when those bytes lie in the string's
@@ -84,7 +84,7 @@ LIBC_ALWAYS_INLINE Masks block_masks(__m128i a, __m128i b, __m128i c, __m128i d,
          masks_of(d, pattern, 48);
 }
 
-LIBC_ALWAYS_INLINE char *search_sse2(const char *s, int c) {
+LIBC_ALWAYS_INLINE LIBC_READS_WHOLE_WORDS char *search_sse2(const char *s, int c) {
   // c converted to unsigned char, in every byte: one multiply, not a chain
   // of unpacks.
   const __m128i pattern =
@@ -179,8 +179,7 @@ LIBC_AVX2 LIBC_ALWAYS_INLINE Masks block_masks(__m256i a, __m256i b, __m256i pat
   return masks_of(a, pattern, 0) | masks_of(b, pattern, 32);
 }
 
-// The SSE2 version's steps, in vectors of 32 bytes; the terminator in the
-// first vector answers with one branch on where it is.
+// The SSE2 version's steps, in vectors of 32 bytes.
 LIBC_AVX2 LIBC_READS_WHOLE_WORDS __attribute__((__noinline__)) char *search_avx2(const char *s,
                                                                                int c) {
   const __m256i pattern = _mm256_set1_epi8(static_cast<char>(c));
@@ -188,10 +187,20 @@ LIBC_AVX2 LIBC_READS_WHOLE_WORDS __attribute__((__noinline__)) char *search_avx2
   const char *first = s;
   Masks m;
   if (__builtin_expect((start & (kPageSize - 1)) <= kPageSize - kBlock, 1)) {
-    m = masks_of(load32(s), pattern, 0);
-    if (__builtin_expect(m.zeros != 0, 1)) return last_match_through_zero(s, m);
-    m = m | masks_of(load32(s + 32), pattern, 32);
-    if (m.zeros != 0) return last_match_through_zero(s, m);
+    const __m256i v0 = load32(s), v1 = load32(s + 32);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c0 = _mm256_cmpeq_epi8(v0, pattern), c1 = _mm256_cmpeq_epi8(v1, pattern);
+    // Bit i: byte i or byte i + 32 is zero. Where the first 32 bytes hold
+    // no zero, that is byte i + 32's mark alone.
+    const uint64_t either_zero = byte_mask(_mm256_cmpeq_epi8(_mm256_min_epu8(v0, v1), zero));
+    if (__builtin_expect(either_zero != 0, 1)) {
+      if (_mm256_movemask_epi8(_mm256_or_si256(c0, c1)) == 0) return nullptr;
+      m.zeros = byte_mask(_mm256_cmpeq_epi8(v0, zero)) | either_zero << 32;
+      m.matches = byte_mask(c0) | byte_mask(c1) << 32;
+      return last_match_through_zero(s, m);
+    }
+    m.zeros = 0;
+    m.matches = byte_mask(c0) | byte_mask(c1) << 32;
   } else {
     const unsigned skipped = start & (kBlock - 1);
     first = s - skipped;
