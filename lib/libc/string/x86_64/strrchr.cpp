@@ -190,12 +190,13 @@ LIBC_AVX2 LIBC_READS_WHOLE_WORDS __attribute__((__noinline__)) char *search_avx2
     const __m256i v0 = load32(s), v1 = load32(s + 32);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c0 = _mm256_cmpeq_epi8(v0, pattern), c1 = _mm256_cmpeq_epi8(v1, pattern);
-    // Bit i: byte i or byte i + 32 is zero. Where the first 32 bytes hold
+    // Byte i: byte i or byte i + 32 is zero. Where the first 32 bytes hold
     // no zero, that is byte i + 32's mark alone.
-    const uint64_t either_zero = byte_mask(_mm256_cmpeq_epi8(_mm256_min_epu8(v0, v1), zero));
-    if (__builtin_expect(either_zero != 0, 1)) {
-      if (_mm256_movemask_epi8(_mm256_or_si256(c0, c1)) == 0) return nullptr;
-      m.zeros = byte_mask(_mm256_cmpeq_epi8(v0, zero)) | either_zero << 32;
+    const __m256i either_zero = _mm256_cmpeq_epi8(_mm256_min_epu8(v0, v1), zero);
+    if (__builtin_expect(!_mm256_testz_si256(either_zero, either_zero), 1)) {
+      const __m256i any = _mm256_or_si256(c0, c1);
+      if (_mm256_testz_si256(any, any)) return nullptr;
+      m.zeros = byte_mask(_mm256_cmpeq_epi8(v0, zero)) | byte_mask(either_zero) << 32;
       m.matches = byte_mask(c0) | byte_mask(c1) << 32;
       return last_match_through_zero(s, m);
     }
