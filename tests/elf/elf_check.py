@@ -44,6 +44,7 @@ def main(argv=None):
         command.add_argument('--linker-defined', default='')
         command.add_argument('--pic-paired-relocs', default='')
         command.add_argument('--small-got-relocs', default='')
+        command.add_argument('--load-time-functions', type=int, default=0)
 
     member = commands.add_parser('object')
     member.add_argument('--archive', required=True)

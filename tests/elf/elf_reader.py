@@ -216,6 +216,10 @@ class Elf:
         return [(index, section.name, section['sh_flags'])
                 for index, section in enumerate(self.file.iter_sections()) if index]
 
+    def section_size(self, name):
+        return sum(section['sh_size'] for section in self.file.iter_sections()
+                   if section.name == name)
+
     def comdat_members(self):
         members = set()
         for section in self.file.iter_sections():

@@ -210,10 +210,22 @@ def check_object(elf, report, args):
                          for section, kind in reaching if not matches_any(f'{section}:{kind}', got_relocs)]
         report.rule('got', problems)
 
-    # No code runs before main: nothing registered to run at load or exit.
-    report.rule('constructors', [
-        f'has section {name}, expected no constructors or destructors' for _, name, _ in sections
-        if re.match(r'\.(init_array|preinit_array|fini_array|ctors|dtors)', name)])
+    # No code runs before main but what the object's entry names (the x86_64
+    # search's load-time choice of version, which only reads the processor
+    # and sets a flag of its own), and nothing at exit.
+    problems = []
+    init_array = 0
+    for _, name, _ in sections:
+        if re.match(r'\.init_array', name):
+            init_array += elf.section_size(name)
+        elif re.match(r'\.(preinit_array|fini_array|ctors|dtors)', name):
+            problems.append(f'has section {name}, expected no constructors before the C library\'s '
+                            f'nor destructors')
+    want = args.load_time_functions * (8 if args.elf_class == 'ELF64' else 4)
+    if init_array != want:
+        problems.append(f'.init_array holds {init_array} bytes, expected {want} '
+                        f'({args.load_time_functions} load-time functions)')
+    report.rule('constructors', problems)
 
 
 def property_problems(elf, features):
