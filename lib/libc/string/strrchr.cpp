@@ -74,6 +74,15 @@ constexpr bool kStartMarksInRegister = kClangForArm;
 // instructions on every word the filter passes.
 constexpr bool kBranchToCloserLook = kClangForArm;
 
+// Whether the last match's word is recorded only once there is a match: for
+// Clang for 32-bit x86, which otherwise keeps the first word's address for
+// it on the stack on every search, bare names included.
+#if defined(__clang__) && defined(__i386__)
+constexpr bool kFoundOnceFound = true;
+#else
+constexpr bool kFoundOnceFound = false;
+#endif
+
 // Turns of the sparse loop before a string is taken to be long and the
 // sharper filter pays for its constants, and words per turn of the loop on
 // that filter, which only long strings run.
@@ -202,10 +211,17 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
     m = marks_through_first(m, z);
     return m != 0 ? address_in_word(p, last_mark_offset(m, k)) : nullptr;
   }
-  const AliasedWord *found = p;  // the last match so far: its word...
-  Word found_marks = m;          // ...and its marks there (none yet if zero)
-  const AliasedWord *block;      // first word not yet searched for matches
-  Word previous;                 // the word before x, when both are in the block
+  // The last match so far: its word, and its marks there (none yet if zero).
+  const AliasedWord *found = kFoundOnceFound ? nullptr : p;
+  Word found_marks = m;
+  const AliasedWord *block;  // first word not yet searched for matches
+  Word previous;             // the word before x, when both are in the block
+  if constexpr (kFoundOnceFound) {
+    if (m != 0) {
+      found = p++;
+      goto dense;
+    }
+  }
   ++p;
   if (m != 0) goto dense;
 
