@@ -17,6 +17,13 @@ namespace {
 
 using namespace libc::word_at_a_time;
 
+// Clang for 32-bit Arm, which two of the knobs below are set for.
+#if defined(__clang__) && defined(__arm__)
+constexpr bool kClangForArm = true;
+#else
+constexpr bool kClangForArm = false;
+#endif
+
 // The knobs below trade instructions on short strings for instructions on
 // long ones, and move the compiler's register use and layout of the exits
 // short strings take as much as the work they do; each is chosen per
@@ -56,6 +63,26 @@ constexpr size_t kSparseStride = 2;
 constexpr size_t kSparseStride = 8;
 #endif
 
+// Whether the start's marks are made in a register of their own: Clang for
+// 32-bit Arm would fold the shift that makes them into both masks of the
+// first word, as a shifted operand, which leaves each mask's other side to
+// be complemented first.
+constexpr bool kStartMarksInRegister = kClangForArm;
+
+// Whether the closer look at a word the filter fires on, walking back, is
+// kept behind a branch: Clang for 32-bit Arm predicates it, which costs its
+// instructions on every word the filter passes.
+constexpr bool kBranchToCloserLook = kClangForArm;
+
+// Whether the last match's word is recorded only once there is a match: for
+// Clang for 32-bit x86, which otherwise keeps the first word's address for
+// it on the stack on every search, bare names included.
+#if defined(__clang__) && defined(__i386__)
+constexpr bool kFoundOnceFound = true;
+#else
+constexpr bool kFoundOnceFound = false;
+#endif
+
 // Turns of the sparse loop before a string is taken to be long and the
 // sharper filter pays for its constants, and words per turn of the loop on
 // that filter, which only long strings run.
@@ -67,6 +94,12 @@ LIBC_ALWAYS_INLINE Constants search_constants() {
   Word ones = kOnes;
   __asm__("" : "+r"(ones));
   return {ones, ones << 7};
+}
+
+// w, with its value hidden from the optimizer, so it is made where it stands.
+[[maybe_unused]] LIBC_ALWAYS_INLINE Word opaque(Word w) {
+  __asm__("" : "+r"(w));
+  return w;
 }
 
 LIBC_ALWAYS_INLINE char *address_in_word(const AliasedWord *word, size_t offset) {
@@ -99,7 +132,7 @@ LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *e
   while (end != from) {
     const Word y = *--end ^ pattern;
     if (const Word f = maybe_zero(y, k); f != 0) {
-      const Word marks = zero_marks_after_filter(y, f);
+      const Word marks = zero_marks_after_filter(kBranchToCloserLook ? opaque(y) : y, f);
       if (marks != 0) return {end, marks};
     }
   }
@@ -114,7 +147,7 @@ LIBC_ALWAYS_INLINE Match walk_back_often_empty(const AliasedWord *from, const Al
   if (__builtin_expect(end == from, true)) return {nullptr, 0};
   const Word y = *--end ^ pattern;
   if (const Word f = maybe_zero(y, k); f != 0) {
-    const Word marks = zero_marks_after_filter(y, f);
+    const Word marks = zero_marks_after_filter(kBranchToCloserLook ? opaque(y) : y, f);
     if (marks != 0) return {end, marks};
   }
   return walk_back(from, end, pattern, k);
@@ -168,7 +201,8 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
   // The first word: bytes before the string neither end it nor match, so
   // its marks leave them out. (An aligned start, the common case, has none,
   // and the same instructions serve both.)
-  const Word string_bytes = marks_from(start, k);
+  const Word string_bytes =
+      kStartMarksInRegister ? opaque(marks_from(start, k)) : marks_from(start, k);
   Word x = *p;
   Word z = zero_marks_within(x, string_bytes, k);
   Word m = zero_marks_within(x ^ pattern, string_bytes, k);
@@ -177,10 +211,17 @@ LIBC_INTERNAL LIBC_READS_WHOLE_WORDS char *_libc_strrchr(const char *s, int c) {
     m = marks_through_first(m, z);
     return m != 0 ? address_in_word(p, last_mark_offset(m, k)) : nullptr;
   }
-  const AliasedWord *found = p;  // the last match so far: its word...
-  Word found_marks = m;          // ...and its marks there (none yet if zero)
-  const AliasedWord *block;      // first word not yet searched for matches
-  Word previous;                 // the word before x, when both are in the block
+  // The last match so far: its word, and its marks there (none yet if zero).
+  const AliasedWord *found = kFoundOnceFound ? nullptr : p;
+  Word found_marks = m;
+  const AliasedWord *block;  // first word not yet searched for matches
+  Word previous;             // the word before x, when both are in the block
+  if constexpr (kFoundOnceFound) {
+    if (m != 0) {
+      found = p++;
+      goto dense;
+    }
+  }
   ++p;
   if (m != 0) goto dense;
 

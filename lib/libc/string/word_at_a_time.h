@@ -100,7 +100,13 @@ struct ZeroOrByteFilter {
 // clear only for a zero byte, and the last step, a mask, picks the bytes.
 // (The same two constants as the filter, so no third one is built.)
 LIBC_ALWAYS_INLINE Word zero_marks_within(Word x, Word keep, Constants k) {
-  return keep & ~(((x | k.highs) - k.ones) | x);
+  Word not_zero = ~(((x | k.highs) - k.ones) | x);
+#if defined(__clang__) && defined(__i386__)
+  // Clang for 32-bit x86 would mask first and flip the kept bits after,
+  // which leaves the flags of neither step to test the marks by.
+  __asm__("" : "+r"(not_zero));
+#endif
+  return keep & not_zero;
 }
 
 LIBC_ALWAYS_INLINE Word zero_marks(Word x, Constants k) {
