@@ -25,5 +25,11 @@ inline void publish_name(const char **where, const char *name) {
 
 LIBC_PUBLIC void setprogname(const char *progname) {
   const char *tmpn = _libc_strrchr(progname, '/');
+#if defined(__clang__) && defined(__i386__)
+  // Clang for 32-bit x86 would keep progname in a saved register across the
+  // call, which costs a push, a pop and one more stack adjustment; read back
+  // from where it was passed, it takes no register.
+  progname = *static_cast<const char *const volatile *>(&progname);
+#endif
   publish_name(&__progname, tmpn != nullptr ? tmpn + 1 : progname);
 }

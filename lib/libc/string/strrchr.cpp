@@ -83,6 +83,16 @@ constexpr bool kFoundOnceFound = true;
 constexpr bool kFoundOnceFound = false;
 #endif
 
+// Whether the walk back steps its pointer as written: Clang for 32-bit x86
+// would count it with an index of its own instead, whose base it sets aside
+// on the stack at the start of every dense block, walk or no walk. (It also
+// moves Clang's layout of the exits from the first word.)
+#if defined(__clang__) && defined(__i386__)
+constexpr bool kWalkBackByPointer = true;
+#else
+constexpr bool kWalkBackByPointer = false;
+#endif
+
 // Turns of the sparse loop before a string is taken to be long and the
 // sharper filter pays for its constants, and words per turn of the loop on
 // that filter, which only long strings run.
@@ -130,6 +140,7 @@ struct Match {
 LIBC_ALWAYS_INLINE Match walk_back(const AliasedWord *from, const AliasedWord *end,
                                    Word pattern, Constants k) {
   while (end != from) {
+    if constexpr (kWalkBackByPointer) __asm__("" : "+r"(end));
     const Word y = *--end ^ pattern;
     if (const Word f = maybe_zero(y, k); f != 0) {
       const Word marks = zero_marks_after_filter(kBranchToCloserLook ? opaque(y) : y, f);

@@ -218,6 +218,13 @@ LIBC_ALWAYS_INLINE size_t last_mark_offset_by_counting(Word m, Constants k) {
 // zero.)
 LIBC_ALWAYS_INLINE size_t last_mark_offset(Word m, Constants k) {
   if constexpr (!kNativeBitScan) return last_mark_offset_by_counting(m, k);
+#if defined(__clang__) && defined(__i386__)
+  // Clang for 32-bit x86 makes the count from bsr's bit index and then
+  // undoes it in two more steps; the index, in bytes, is the offset.
+  unsigned last_bit;
+  __asm__("bsr %1, %0" : "=r"(last_bit) : "r"(m) : "cc");
+  return last_bit / 8;
+#endif
   // The last byte is the most significant mark on a little-endian target,
   // the least significant on a big-endian one.
   return kLittleEndian ? kBytes - 1 - leading_zero_bits(m) / 8
