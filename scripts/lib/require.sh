@@ -106,10 +106,12 @@ TEST_TOOLS+=(valgrind:valgrind)
 # timings, gnuplot for the instruction-count plot.
 BENCH_TOOLS=(/usr/include/benchmark/benchmark.h:libbenchmark-dev gnuplot:gnuplot-nox taskset:util-linux)
 
-# The package test (tests/install/package): Debian's packaging tools, autopkgtest to
-# run debian/tests, and man to read the installed pages.
-PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian autopkgtest:autopkgtest
-  man:man-db)
+# The package test (tests/install/package): Debian's packaging tools (and
+# build-essential, which dpkg-buildpackage checks for even where gcc, g++
+# and make are there), autopkgtest to run debian/tests, and man to read the
+# installed pages.
+PACKAGE_TOOLS=(dpkg-buildpackage:dpkg-dev /usr/share/build-essential/list:build-essential
+  dh:debhelper lintian:lintian autopkgtest:autopkgtest man:man-db)
 
 # The RPM packages (tests/install/release/rpm_test.sh): rpmbuild and rpm2cpio,
 # rpmlint, and cpio to unpack them.
