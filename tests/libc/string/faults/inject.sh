@@ -86,12 +86,13 @@ for version in avx2 sse2 default; do
   [[ -n $prefix ]] || continue
   failed=$(run_tests "$(regex_of "$prefix")" "$work/unfaulted-$version.log")
   if [[ -n $failed ]]; then
-    give_up "$preset: the unfaulted $version tests fail: $(echo $failed) ($work/unfaulted-$version.log)"
+    give_up "$preset: the unfaulted $version tests fail: ${failed//$'\n'/ } ($work/unfaulted-$version.log)"
   fi
   pass "$preset: the unfaulted $version tests pass"
 done
 
 shopt -s nullglob
+# shellcheck disable=SC2206 # --faults is a glob
 patches=("$faults_dir"/$faults.patch)
 ((${#patches[@]})) || give_up "no fault matches '$faults'"
 for patch in "${patches[@]}"; do
