@@ -5,9 +5,10 @@
  * Each string, up to 4096 bytes, ends just before an inaccessible page or
  * starts just after one, at a random distance within 64 bytes; its bytes
  * come from an alphabet chosen per string, so slashes are sometimes dense,
- * sometimes rare, and high bytes and c itself turn up. The strings take
- * the pages at each position within the largest page size in turn, and c is
- * passed in every encoding.
+ * sometimes rare, and high bytes and c itself turn up; now and then c
+ * alone is rare, its matches words apart. The strings take the pages at
+ * each position within the largest page size in turn, and c is passed in
+ * every encoding.
  *
  *   strrchr_random [SEED [STRINGS]]
  */
@@ -33,6 +34,9 @@ static uint32_t next(void) {
 }
 
 static size_t below(size_t n) { return next() % n; }
+
+/* A byte that is neither c nor zero. */
+static unsigned char other_than(int c) { return c == 'a' ? 'b' : 'a'; }
 
 /* Mostly short lengths, as names are, with the long ones still common. */
 static size_t random_length(void) {
@@ -73,7 +77,15 @@ int main(int argc, char **argv) {
     }
     const size_t gap = below(kMaxGap);
     char *s = below(2) == 0 ? pages.end - 1 - gap - length : pages.begin + gap;
-    for (size_t i = 0; i < length; ++i) s[i] = (char)alphabet[below(letters)];
+    /* Now and then c is rare instead, about one byte in 16 to 1024, so that
+     * matches lie words apart and a search goes back and forth between
+     * looking for both bytes and for the terminator alone. */
+    const size_t rarity = c != 0 && below(4) == 0 ? (size_t)16 << below(7) : 0;
+    for (size_t i = 0; i < length; ++i) {
+      unsigned char b = alphabet[below(letters)];
+      if (rarity != 0) b = below(rarity) == 0 ? (unsigned char)c : b == c ? other_than(c) : b;
+      s[i] = (char)b;
+    }
     s[length] = '\0';
     /* After the terminator: c, up to the page's end or a while. */
     for (char *p = s + length + 1; p < pages.end && p < s + length + 1 + kMaxGap; ++p) *p = (char)c;
