@@ -21,7 +21,6 @@ parse_args "inject.sh --preset=NAME [--runs=N] [--faults=GLOB] [--work=DIR]" "$@
 runs=${runs:-3}
 faults=${faults:-*}
 faults_dir=$source_dir/tests/libc/string/faults
-cpus=${PROGNAME_FAULT_CPUS:-0-11}
 
 work=${work:-$(mktemp -d /tmp/progname-faults.XXXXXX)}
 tree=$work/tree
@@ -66,11 +65,11 @@ for target in string_tests {,default_,sse2_}strrchr_{page_edges,random,fuzzer_bu
               {default_,sse2_}strrchr_tests; do
   if ninja -C "$build" -t query "$target" >/dev/null 2>&1; then targets+=("$target"); fi
 done
-build_tests() { run_logged "$1" taskset -c "$cpus" cmake --build "$build" --target "${targets[@]}"; }
+build_tests() { run_logged "$1" cmake --build "$build" --target "${targets[@]}"; }
 
 # run_tests REGEX LOG: the names of the tests that failed, one a line.
 run_tests() {
-  taskset -c "$cpus" ctest --test-dir "$build" -j 8 --timeout 600 -R "$1" >"$2" 2>&1 || true
+  ctest --test-dir "$build" -j "$(nproc)" --timeout 600 -R "$1" >"$2" 2>&1 || true
   sed -n '/The following tests FAILED/,$s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$2"
   if ! grep -q '^[0-9]*% tests passed' "$2"; then echo "(ctest ran nothing)"; fi
 }
