@@ -116,6 +116,8 @@ for patch in "${patches[@]}"; do
     caught=0 failing=()
     for ((run = 1; run <= runs; ++run)); do
       failed=$(run_tests "$(regex_of "$prefix")" "$work/$name.run$run.log")
+      # A run in which no test ran caught nothing.
+      [[ $failed == *"(ctest ran nothing)"* ]] && continue
       if [[ -n $failed ]]; then
         caught=$((caught + 1))
         mapfile -t -O "${#failing[@]}" failing <<<"$failed"
