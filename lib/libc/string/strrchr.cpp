@@ -17,11 +17,17 @@ namespace {
 
 using namespace libc::word_at_a_time;
 
-// Clang for 32-bit Arm, which two of the knobs below are set for.
+// Clang for 32-bit Arm and for 32-bit x86, which some knobs below are set
+// for.
 #if defined(__clang__) && defined(__arm__)
 constexpr bool kClangForArm = true;
 #else
 constexpr bool kClangForArm = false;
+#endif
+#if defined(__clang__) && defined(__i386__)
+constexpr bool kClangForX86 = true;
+#else
+constexpr bool kClangForX86 = false;
 #endif
 
 // The knobs below trade instructions on short strings for instructions on
@@ -77,21 +83,13 @@ constexpr bool kBranchToCloserLook = kClangForArm;
 // Whether the last match's word is recorded only once there is a match: for
 // Clang for 32-bit x86, which otherwise keeps the first word's address for
 // it on the stack on every search, bare names included.
-#if defined(__clang__) && defined(__i386__)
-constexpr bool kFoundOnceFound = true;
-#else
-constexpr bool kFoundOnceFound = false;
-#endif
+constexpr bool kFoundOnceFound = kClangForX86;
 
 // Whether the walk back steps its pointer as written: Clang for 32-bit x86
 // would count it with an index of its own instead, whose base it sets aside
 // on the stack at the start of every dense block, walk or no walk. (It also
 // moves Clang's layout of the exits from the first word.)
-#if defined(__clang__) && defined(__i386__)
-constexpr bool kWalkBackByPointer = true;
-#else
-constexpr bool kWalkBackByPointer = false;
-#endif
+constexpr bool kWalkBackByPointer = kClangForX86;
 
 // Turns of the sparse loop before a string is taken to be long and the
 // sharper filter pays for its constants, and words per turn of the loop on
